@@ -1,0 +1,4 @@
+// Placeholder until this part of the core is written.
+#include "conversion/ComputeEquivalents.h"
+
+namespace quorvel {}  // namespace quorvel

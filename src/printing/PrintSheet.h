@@ -1,0 +1,21 @@
+// frmImprimer: placeholder until the window is built.
+#pragma once
+
+#include <QWidget>
+
+#include "shell/AppContext.h"
+#include "shell/Navigator.h"
+
+namespace quorvel {
+
+class PrintSheet final : public QWidget {
+    Q_OBJECT
+public:
+    PrintSheet(AppContext& context, Navigator& navigator);
+
+private:
+    AppContext& m_context;
+    Navigator& m_navigator;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,37 @@
+// The program-wide records and the platform services, created once in main and handed to windows.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "currency/RateStore.h"
+#include "printing/PrintRequest.h"
+#include "ui/Dialogs.h"
+#include "ui/Services.h"
+
+namespace quorvel {
+
+struct AppContext {
+    AppContext(Dialogs& dialogs, Screen& screen, Printer& printer, std::string separator,
+               std::filesystem::path folder = ".")
+        : dialogs(dialogs),
+          screen(screen),
+          printer(printer),
+          separator(std::move(separator)),
+          folder(std::move(folder)) {}
+
+    // The records shared by all windows for the whole run.
+    RateStore rateStore;
+    std::optional<int> calcTarget;  // 1 franc, 2 dollar, 3 mark; empty until the first choice
+    PrintRequest printRequest;
+
+    // The services.
+    Dialogs& dialogs;
+    Screen& screen;
+    Printer& printer;
+    std::string separator;       // the locale's decimal separator
+    std::filesystem::path folder;  // where "Change.txt" lives: the working directory
+};
+
+}  // namespace quorvel

@@ -1,0 +1,136 @@
+// The main window and its popup items.
+#include "shell/MainWindow.h"
+
+#include <QCursor>
+#include <QRegularExpression>
+
+#include "currency/CurrencyTable.h"
+#include "ui/Controls.h"
+#include "ui/Flags.h"
+#include "ui/Fonts.h"
+#include "ui/Twips.h"
+#include "ui/WindowFrame.h"
+
+namespace quorvel {
+namespace {
+
+struct FlagPlace {
+    const char* name;
+    int left;
+    int top;
+};
+
+// In CurrencyTable order: the top row above the title, the bottom row cut by the lower edge.
+constexpr std::array<FlagPlace, 20> FlagPlaces{{
+    {"Image8", 0, -90},     {"Image1", 495, -90},   {"Image2", 945, -90},
+    {"Image19", 1395, -90}, {"Image3", 1890, -90},  {"Image4", 2340, -90},
+    {"Image5", 2790, -90},  {"Image6", 3240, -90},  {"Image7", 3690, -90},
+    {"Image21", 4140, -90}, {"Image9", 0, 1710},    {"Image20", 495, 1710},
+    {"Image11", 945, 1710}, {"Image12", 1395, 1710}, {"Image13", 1845, 1710},
+    {"Image14", 2295, 1710}, {"Image15", 2745, 1710}, {"Image16", 3195, 1710},
+    {"Image17", 3645, 1710}, {"Image18", 4095, 1710},
+}};
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The runs of blanks in the title place its line breaks: one phrase a line, each centred.
+QString titleLines(const QString& caption) {
+    static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+    QStringList lines = caption.trimmed().split(blanks, Qt::SkipEmptyParts);
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+const QString MainWindow::TitleCaption = QStringLiteral(
+    "       \"QUORVEL\" ; le logiciel de                  conversion de l'EURO vers"
+    "                       les autres monnaies");
+
+MainWindow::MainWindow(AppContext& context, Navigator& navigator, std::function<MenuHost&()> menus)
+    : m_context(context), m_navigator(navigator), m_menus(std::move(menus)) {
+    setupFixedWindow(*this, QStringLiteral("frmSommaire"), QString(), 4590, 2100, TitleBar::None);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    for (int i = 0; i < CurrencyCount; ++i) {
+        const CurrencyInfo& currency = CurrencyTable[static_cast<std::size_t>(i)];
+        const FlagPlace& place = FlagPlaces[static_cast<std::size_t>(i)];
+        flags[static_cast<std::size_t>(i)] =
+            makePicture(this, QLatin1String(place.name), flagPixmap(currency.flag), place.left,
+                        place.top, 480, 480, qs(currency.country));
+    }
+
+    Command1 = makeButton(this, QStringLiteral("Command1"), QString(), 0, 315, 4560, 1095,
+                          uiFont(12, true));
+    Command1->setEnabled(false);
+    Command1->setAccessibleName(TitleCaption);
+    Command1Text = new QLabel(titleLines(TitleCaption), Command1);
+    Command1Text->setObjectName(QStringLiteral("Command1Caption"));
+    Command1Text->setGeometry(Command1->rect());
+    Command1Text->setAlignment(Qt::AlignCenter);
+    Command1Text->setFont(Command1->font());
+    Command1Text->setEnabled(false);
+    Command1Text->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    const QFont font = defaultFont();
+    cmdCalculette = makeButton(this, QStringLiteral("cmdCalculette"), QStringLiteral("&Calculette"),
+                               0, 1380, 915, 420, font);
+    cmdConversion = makeButton(this, QStringLiteral("cmdConversion"), QStringLiteral("C&onversion"),
+                               900, 1380, 1035, 420, font);
+    cmdMAJ = makeButton(this, QStringLiteral("cmdMAJ"), QStringLiteral("&Mise à jour"), 1920, 1380,
+                        1035, 420, font);
+    cmdQuitter = makeButton(this, QStringLiteral("cmdQuitter"), QStringLiteral("&Quitter"), 3720,
+                            1380, 840, 420, font);
+
+    wire();
+    onLoad();
+}
+
+void MainWindow::wire() {
+    connect(cmdCalculette, &QPushButton::clicked, this, &MainWindow::onCmdCalculetteClicked);
+    connect(cmdConversion, &QPushButton::clicked, this, &MainWindow::onCmdConversionClicked);
+    connect(cmdMAJ, &QPushButton::clicked, this, &MainWindow::onCmdMAJClicked);
+    connect(cmdQuitter, &QPushButton::clicked, this, &MainWindow::onCmdQuitterClicked);
+}
+
+void MainWindow::onLoad() { centreOnScreen(*this, m_context.screen); }
+
+void MainWindow::onCmdConversionClicked() {
+    MenuHost& menus = m_menus();
+    QAction* chosen = menus.mnuConversion->exec(QCursor::pos());
+    if (chosen == menus.mnuEuro) onConversionItem(EUR);
+    else if (chosen == menus.mnuFranc) onConversionItem(FFR);
+    else if (chosen == menus.mnuDollar) onConversionItem(USD);
+    else if (chosen == menus.mnuMark) onConversionItem(DEM);
+}
+
+void MainWindow::onCmdCalculetteClicked() {
+    MenuHost& menus = m_menus();
+    QAction* chosen = menus.mnuCalculette->exec(QCursor::pos());
+    if (chosen == menus.mnuFFR) onCalculetteItem(1);
+    else if (chosen == menus.mnuUSD) onCalculetteItem(2);
+    else if (chosen == menus.mnuDEM) onCalculetteItem(3);
+}
+
+void MainWindow::onConversionItem(int basePosition) {
+    // The tool is shown before the main window closes, so one window stays visible.
+    m_navigator.openPanel(basePosition);
+    close();
+}
+
+void MainWindow::onCalculetteItem(int target) {
+    m_context.calcTarget = target;
+    m_navigator.openCalculator();
+    close();
+}
+
+void MainWindow::onCmdMAJClicked() {
+    // The editor opens with no other window of the program open.
+    close();
+    m_navigator.openEditor();
+}
+
+void MainWindow::onCmdQuitterClicked() { m_navigator.quit(); }
+
+}  // namespace quorvel

@@ -1,0 +1,76 @@
+// Flag pictures rendered from the embedded SVG files, once per process.
+#include "ui/Flags.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+static void initFlagResources() { Q_INIT_RESOURCE(flags); }
+
+namespace quorvel {
+namespace {
+
+constexpr int FlagSide = 32;
+
+QByteArray flagSvg(const QString& iso) {
+    static const bool loaded = (initFlagResources(), true);
+    (void)loaded;
+    QFile file(QStringLiteral(":/flags/%1.svg").arg(iso));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+QPixmap render(const QByteArray& svg, qreal ratio, int side, bool fillSquare) {
+    QPixmap pixmap(QSize(side, side) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) return pixmap;
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int height = fillSquare ? side : side * 3 / 4;
+    renderer.render(&painter, QRectF(0, (side - height) / 2.0, side, height));
+    return pixmap;
+}
+
+qreal currentRatio() {
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+const QPixmap& cached(const QString& key, const QByteArray& svg, bool fillSquare) {
+    static QHash<QString, QPixmap> cache;
+    const qreal ratio = currentRatio();
+    const QString fullKey = key + QLatin1Char('@') + QString::number(ratio);
+    auto it = cache.find(fullKey);
+    if (it == cache.end()) it = cache.insert(fullKey, render(svg, ratio, FlagSide, fillSquare));
+    return *it;
+}
+
+}  // namespace
+
+const QPixmap& flagPixmap(std::string_view iso) {
+    const QString code = QString::fromUtf8(iso.data(), static_cast<qsizetype>(iso.size()));
+    static QHash<QString, QByteArray> sources;
+    if (!sources.contains(code)) sources.insert(code, flagSvg(code));
+    return cached(code, sources.value(code), false);
+}
+
+const QPixmap& emblemPixmap() {
+    // The emblem is the flag's ring of stars on white: the same drawing with a white field.
+    static const QByteArray svg = flagSvg(QStringLiteral("eu")).replace("fill:#003399", "fill:#ffffff");
+    return cached(QStringLiteral("emblem"), svg, true);
+}
+
+QIcon appIcon() {
+    static QIcon icon = [] {
+        QIcon result;
+        const QByteArray svg = flagSvg(QStringLiteral("eu"));
+        for (int side : {16, 24, 32, 48, 64, 128, 256}) result.addPixmap(render(svg, 1.0, side, false));
+        return result;
+    }();
+    return icon;
+}
+
+}  // namespace quorvel

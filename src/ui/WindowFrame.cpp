@@ -1,0 +1,31 @@
+// Fixed windows and centring.
+#include "ui/WindowFrame.h"
+
+#include "ui/Flags.h"
+#include "ui/Services.h"
+#include "ui/Twips.h"
+
+namespace quorvel {
+
+void setupFixedWindow(QWidget& window, const QString& objectName, const QString& caption,
+                      int clientWidthTwips, int clientHeightTwips, TitleBar titleBar) {
+    window.setObjectName(objectName);
+    window.setWindowTitle(caption);
+    window.setWindowIcon(appIcon());
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if (titleBar == TitleBar::WithCaption) flags |= Qt::WindowTitleHint;
+    window.setWindowFlags(flags);
+    window.setFixedSize(twipsSize(clientWidthTwips, clientHeightTwips));
+}
+
+QPoint centredPosition(const QSize& outerSize, const QSize& screenSize) {
+    return QPoint((screenSize.width() - outerSize.width()) / 2,
+                  (screenSize.height() - outerSize.height()) / 2);
+}
+
+void centreOnScreen(QWidget& window, const Screen& screen) {
+    // move() places the outer top-left corner of a top-level window.
+    window.move(centredPosition(window.frameGeometry().size(), screen.size()));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,27 @@
+// Top-level windows with a fixed client size, a fixed border and no close, minimise or maximise
+// button, and their centring on the screen.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace quorvel {
+
+class Screen;
+
+enum class TitleBar { WithCaption, None };
+
+// Sets the object name, the caption, the icon, the fixed client size (in twips) and window flags
+// without a system menu or title-bar buttons. TitleBar::None gives a window with no title bar.
+void setupFixedWindow(QWidget& window, const QString& objectName, const QString& caption,
+                      int clientWidthTwips, int clientHeightTwips,
+                      TitleBar titleBar = TitleBar::WithCaption);
+
+// left = (screen width - window width) / 2 and top = (screen height - window height) / 2, with
+// the window's outer size (its frame, when the window system has given it one).
+void centreOnScreen(QWidget& window, const Screen& screen);
+
+// Centred position only, for tests and for windows that centre one axis at a time.
+QPoint centredPosition(const QSize& outerSize, const QSize& screenSize);
+
+}  // namespace quorvel
