@@ -1,0 +1,53 @@
+# Shared by scripts/run and scripts/test: the Debian packages Quorvel needs, and their install.
+# Sourced, not run.
+
+# To build and run the program.
+QUORVEL_BUILD_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    iso-flags-svg fonts-liberation2
+)
+
+# To run the whole test suite: a real X server, a private print server with a PDF queue,
+# the desktop-file and AppStream validators, the Debian package tools, clang for the fuzzers.
+QUORVEL_TEST_PACKAGES=(
+    xvfb xauth x11-utils xdotool imagemagick
+    cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+    desktop-file-utils appstream dpkg-dev fakeroot file
+    clang libclang-rt-14-dev llvm
+)
+
+quorvel_root() {
+    cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd
+}
+
+# Installs the packages of the arguments that are not installed yet, and only those: as root
+# directly, otherwise through sudo.
+quorvel_install() {
+    local missing=() package status
+    for package in "$@"; do
+        status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+        [ "$status" = "installed" ] || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "These Debian packages are missing and sudo is not available: ${missing[*]}" >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "${missing[@]}"
+}
+
+# Configures and builds one preset of CMakePresets.json.
+quorvel_build() {
+    local preset=$1
+    cmake --preset "$preset"
+    cmake --build --preset "$preset"
+}
