@@ -1,1 +1,224 @@
-// Tests are added here.
+// The main window and the navigation between the windows, through the real navigator.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "shell/AppNavigator.h"
+#include "shell/MainWindow.h"
+#include "support/FakeServices.h"
+#include "support/RecordingNavigator.h"
+
+namespace quorvel {
+namespace {
+
+QList<QWidget*> visibleWindows() {
+    QList<QWidget*> result;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && !qobject_cast<QMenu*>(widget)) result.append(widget);
+    return result;
+}
+
+void processDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+QWidget* onlyVisibleWindow() {
+    processDeferredDeletes();
+    const QList<QWidget*> windows = visibleWindows();
+    return windows.size() == 1 ? windows.front() : nullptr;
+}
+
+// Arms a choice in the next popup menu: the item of that object name, or Escape when empty.
+void chooseInNextPopup(const QString& itemName) {
+    QTimer::singleShot(0, [itemName] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no popup menu is open";
+        if (itemName.isEmpty()) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
+        }
+        for (QAction* action : menu->actions())
+            if (action->objectName() == itemName) menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+}
+
+void click(QWidget* window, const char* name) {
+    ASSERT_NE(window, nullptr);
+    auto* button = window->findChild<QPushButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+class Navigation : public ::testing::Test {
+protected:
+    Navigation() {
+        t.screen.screenSize = QSize(1000, 700);
+        t.folder.write(test::defaultRatesFile());
+        navigator.showMain();
+    }
+    ~Navigation() override { processDeferredDeletes(); }
+
+    test::TestContext t;
+    AppNavigator navigator{t.context};
+};
+
+TEST_F(Navigation, StartsOnTheCentredMainWindowAlone) {
+    QWidget* main = onlyVisibleWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->objectName(), QStringLiteral("frmSommaire"));
+    EXPECT_EQ(main->size(), QSize(306, 140));
+    EXPECT_EQ(main->pos(), QPoint((1000 - 306) / 2, (700 - 140) / 2));
+    EXPECT_TRUE(main->windowTitle().isEmpty());
+}
+
+TEST_F(Navigation, EachConversionItemOpensItsPanelAndClosesTheMainWindow) {
+    struct Case {
+        const char* item;
+        const char* panel;
+    } cases[] = {{"mnuEuro", "frmEuro"}, {"mnuFranc", "frmFranc"}, {"mnuDollar", "frmEtats"},
+                 {"mnuMark", "frmAllem"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        QWidget* main = onlyVisibleWindow();
+        ASSERT_NE(main, nullptr);
+        ASSERT_EQ(main->objectName(), QStringLiteral("frmSommaire"));
+        chooseInNextPopup(QLatin1String(c.item));
+        click(main, "cmdConversion");
+        QWidget* panel = onlyVisibleWindow();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->objectName(), QLatin1String(c.panel));
+
+        // Leaving the panel brings back a new main window, centred again.
+        t.screen.screenSize = QSize(1200, 900);
+        click(panel, "cmdQuitter");
+        QWidget* back = onlyVisibleWindow();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->objectName(), QStringLiteral("frmSommaire"));
+        EXPECT_EQ(back->pos(), QPoint((1200 - 306) / 2, (900 - 140) / 2));
+        t.screen.screenSize = QSize(1000, 700);
+    }
+}
+
+TEST_F(Navigation, CalculetteItemsSetTheTargetBeforeTheCalculatorOpens) {
+    struct Case {
+        const char* item;
+        int target;
+    } cases[] = {{"mnuFFR", 1}, {"mnuUSD", 2}, {"mnuDEM", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        QWidget* main = onlyVisibleWindow();
+        ASSERT_NE(main, nullptr);
+        chooseInNextPopup(QLatin1String(c.item));
+        click(main, "cmdCalculette");
+        EXPECT_EQ(t.context.calcTarget, c.target);
+        QWidget* calculator = onlyVisibleWindow();
+        ASSERT_NE(calculator, nullptr);
+        EXPECT_EQ(calculator->objectName(), QStringLiteral("frmCalc"));
+        calculator->close();  // its own way out is tested with the calculator
+        navigator.showMain();
+    }
+}
+
+TEST_F(Navigation, DismissingAPopupLeavesTheMainWindowAsItWas) {
+    QWidget* main = onlyVisibleWindow();
+    ASSERT_NE(main, nullptr);
+    for (const char* button : {"cmdConversion", "cmdCalculette"}) {
+        SCOPED_TRACE(button);
+        chooseInNextPopup(QString());
+        click(main, button);
+        EXPECT_EQ(onlyVisibleWindow(), main);
+        EXPECT_FALSE(t.context.calcTarget.has_value());
+    }
+    // frmMenu is created with the first popup and never shown.
+    EXPECT_TRUE(main->isVisible());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QStringLiteral("frmMenu")) EXPECT_FALSE(widget->isVisible());
+}
+
+TEST_F(Navigation, MiseAJourClosesTheMainWindowThenOpensTheEditor) {
+    click(onlyVisibleWindow(), "cmdMAJ");
+    QWidget* editor = onlyVisibleWindow();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->objectName(), QStringLiteral("frmMiseajour"));
+}
+
+TEST_F(Navigation, QuitterOnTheMainWindowEndsTheProgram) {
+    QWidget* main = onlyVisibleWindow();
+    ASSERT_NE(main, nullptr);
+    // A popup first, so frmMenu is loaded when the program ends.
+    chooseInNextPopup(QString());
+    click(main, "cmdConversion");
+    QTimer::singleShot(0, [main] { click(main, "cmdQuitter"); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+TEST(MainWindow, TitleAndButtonsAsDesigned) {
+    test::TestContext t;
+    test::RecordingNavigator navigator;
+    MenuHost menus;
+    MainWindow window(t.context, navigator, [&]() -> MenuHost& { return menus; });
+
+    EXPECT_EQ(MainWindow::TitleCaption.size(), 118);
+    EXPECT_TRUE(MainWindow::TitleCaption.startsWith(QStringLiteral("       \"QUORVEL\"")));
+    EXPECT_FALSE(window.Command1->isEnabled());
+    EXPECT_EQ(window.Command1->accessibleName(), MainWindow::TitleCaption);
+    EXPECT_EQ(window.Command1Text->text(),
+              QStringLiteral("\"QUORVEL\" ; le logiciel de\nconversion de l'EURO vers\n"
+                             "les autres monnaies"));
+
+    struct Case {
+        QPushButton* button;
+        const char* caption;
+        QRect pixels;  // from the twips: left, top 1380, width, height 420
+    } cases[] = {
+        {window.cmdCalculette, "&Calculette", QRect(0, 92, 61, 28)},
+        {window.cmdConversion, "C&onversion", QRect(60, 92, 69, 28)},
+        {window.cmdMAJ, "&Mise à jour", QRect(128, 92, 69, 28)},
+        {window.cmdQuitter, "&Quitter", QRect(248, 92, 56, 28)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(c.button->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(c.button->geometry(), c.pixels);
+    }
+    EXPECT_EQ(window.Command1->geometry(), QRect(0, 21, 304, 73));
+
+    // The twenty flags, in table order: EUR at the top left, JPY at the bottom right, the
+    // bottom row cut by the lower edge, the buttons in front of them.
+    EXPECT_EQ(window.flags[0]->objectName(), QStringLiteral("Image8"));
+    EXPECT_EQ(window.flags[0]->geometry(), QRect(0, -6, 32, 32));
+    EXPECT_EQ(window.flags[19]->objectName(), QStringLiteral("Image18"));
+    EXPECT_EQ(window.flags[19]->geometry(), QRect(273, 114, 32, 32));
+    EXPECT_EQ(window.flags[9]->accessibleName(), QStringLiteral("Gde-Bretagne"));
+    EXPECT_EQ(window.childAt(QPoint(10, 100)), window.cmdCalculette);
+}
+
+TEST(MainWindow, PopupItemsLeadWhereTheyShould) {
+    test::TestContext t;
+    test::RecordingNavigator navigator;
+    MenuHost menus;
+    {
+        auto* window = new MainWindow(t.context, navigator, [&]() -> MenuHost& { return menus; });
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        window->onConversionItem(DEM);
+        window->show();
+        window->onCalculetteItem(2);
+        window->show();
+        window->onCmdMAJClicked();
+        processDeferredDeletes();
+    }
+    EXPECT_EQ(navigator.calls,
+              (std::vector<std::string>{"openPanel 3", "openCalculator", "openEditor"}));
+    EXPECT_EQ(t.context.calcTarget, 2);
+}
+
+}  // namespace
+}  // namespace quorvel
