@@ -1,14 +1,282 @@
-// frmEuro: placeholder until the window is built.
+// The conversion panels: their settings, their layout in twips and their handlers.
 #include "conversion/ConversionPanel.h"
 
+#include <string>
+
+#include "conversion/ComputeEquivalents.h"
+#include "currency/RateStore.h"
+#include "printing/PrintRequest.h"
+#include "ui/Accessibility.h"
+#include "ui/Controls.h"
+#include "ui/Flags.h"
+#include "ui/Fonts.h"
+#include "ui/GuardedSteps.h"
 #include "ui/WindowFrame.h"
 
 namespace quorvel {
+namespace {
+
+// The titles keep their runs of blanks: they place the line breaks inside the narrow label, and
+// the euro panel's title has always ended with one blank. The dollar panel has always spelt its
+// euro row "EUR -Euro"; the mark panel's euro caption has always started 60 twips further left.
+constexpr std::array<PanelSettings, 4> Panels{{
+    {EUR, "frmEuro", "Euro", "Equivalence  des autres  monnaies par  rapport  à   l'   Euro ",
+     "EUR - Euro", 135, "EUR - Euro", 3480, 1515, OpenerEuro},
+    {FFR, "frmFranc", "Franc", "Equivalence  des autres  monnaies par  rapport     au Franc",
+     "FFR - Franc", 120, "EUR - Euro", 3480, 1575, OpenerFranc},
+    {USD, "frmEtats", "Dollar", "Equivalence  des autres  monnaies par  rapport     au Dollar",
+     "USD - Dollar", 120, "EUR -Euro", 3480, 1515, OpenerEtats},
+    {DEM, "frmAllem", "Deutsche Mark",
+     "Equivalence  des autres  monnaies par  rapport      au Deutsche Mark", "100 DEM - D Mark",
+     120, "EUR - Euro", 3420, 1515, OpenerAllem},
+}};
+
+// Layout in twips.
+constexpr int ClientWidth = 6765;
+constexpr int ClientHeight = 6900;
+constexpr int RowPitch = 360;
+constexpr int ValueLeft = 2040;
+constexpr int ValueWidth = 1335;
+constexpr int WideValueWidth = 1355;  // lblITL
+constexpr int ValueHeight = 315;
+constexpr int CaptionLeft = 3480;
+constexpr int CaptionWidth = 1515;
+constexpr int WideCaptionWidth = 1575;  // "FFR - Franc"
+constexpr int CaptionHeight = 255;
+constexpr int FlagLeft = 5040;
+constexpr int FlagSize = 480;
+constexpr int CountryLeft = 5640;
+constexpr int CountryWidth = 1035;
+constexpr int KeySize = 435;
+constexpr std::array<int, 3> KeyColumns{240, 780, 1320};
+
+struct KeyPlace {
+    int column;
+    int top;
+};
+
+// Number(d) sits at KeyPlaces[d]: 7 8 9, 4 5 6, 1 2 3, then 0 beside C and the decimal key.
+constexpr std::array<KeyPlace, 10> KeyPlaces{{
+    {0, 4200},
+    {0, 3660},
+    {1, 3660},
+    {2, 3660},
+    {0, 3120},
+    {1, 3120},
+    {2, 3120},
+    {0, 2580},
+    {1, 2580},
+    {2, 2580},
+}};
+
+LabelStyle styled(Qt::Alignment alignment, Border border, const QFont& font) {
+    LabelStyle style;
+    style.alignment = alignment;
+    style.border = border;
+    style.font = font;
+    return style;
+}
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+const PanelSettings& panelSettings(int basePosition) {
+    for (const PanelSettings& panel : Panels)
+        if (panel.base == basePosition) return panel;
+    Q_ASSERT_X(false, "panelSettings", "a panel's base is EUR, FFR, USD or DEM");
+    return Panels[0];
+}
 
 ConversionPanel::ConversionPanel(int basePosition, AppContext& context, Navigator& navigator)
-    : m_context(context), m_navigator(navigator) {
-    (void)basePosition;
-    setObjectName(QStringLiteral("frmEuro"));
+    : m_settings(panelSettings(basePosition)),
+      m_context(context),
+      m_navigator(navigator),
+      m_keypad(context.separator) {
+    setupFixedWindow(*this, QLatin1String(m_settings.objectName),
+                     QString::fromUtf8(m_settings.caption), ClientWidth, ClientHeight);
+
+    buildRows();
+    buildLeftColumn();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+
+    wire();
+    onLoad();
+}
+
+void ConversionPanel::buildRows() {
+    const QFont font = defaultFont();
+    const LabelStyle valueStyle = styled(Qt::AlignRight | Qt::AlignVCenter, Border::Single, font);
+    const LabelStyle textStyle = styled(Qt::AlignLeft | Qt::AlignTop, Border::None, font);
+
+    const std::array<int, RateCount> order = panelRowOrder(m_settings.base);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const CurrencyInfo& currency = currencyAt(order[k]);
+        const QString code = qs(currency.code);
+        const int top = RowPitch * static_cast<int>(k);
+
+        QString caption = qs(currency.caption);
+        int captionLeft = CaptionLeft;
+        int captionWidth = currency.position == FFR ? WideCaptionWidth : CaptionWidth;
+        if (currency.position == EUR) {
+            caption = QString::fromUtf8(m_settings.euroCaption);
+            captionLeft = m_settings.euroCaptionLeft;
+            captionWidth = m_settings.euroCaptionWidth;
+        }
+
+        const int valueWidth = currency.code == "ITL" ? WideValueWidth : ValueWidth;
+        QLabel* value = makeLabel(this, qs(currency.valueLabel), QString(), ValueLeft, top,
+                                  valueWidth, ValueHeight, valueStyle);
+        describeValueLabel(*value, caption);
+        valueLabels[k] = value;
+
+        captionLabels[k] = makeLabel(this, QStringLiteral("caption") + code, caption, captionLeft,
+                                     top + 60, captionWidth, CaptionHeight, textStyle);
+        flagPictures[k] =
+            makePicture(this, QStringLiteral("flag") + code, flagPixmap(currency.flag), FlagLeft,
+                        top - 60, FlagSize, FlagSize, qs(currency.country));
+        countryLabels[k] = makeLabel(this, QStringLiteral("country") + code, qs(currency.country),
+                                     CountryLeft, top + 60, CountryWidth, CaptionHeight, textStyle);
+    }
+}
+
+void ConversionPanel::buildLeftColumn() {
+    const CurrencyInfo& base = currencyAt(m_settings.base);
+    baseFlag = makePicture(this, QStringLiteral("flagBase"), flagPixmap(base.flag), 780,
+                           m_settings.flagTop, FlagSize, FlagSize, qs(base.country));
+
+    LabelStyle titleStyle = styled(Qt::AlignHCenter | Qt::AlignTop, Border::None, uiFont(9.75));
+    titleStyle.wrap = true;
+    Label39 = makeLabel(this, QStringLiteral("Label39"), QString::fromUtf8(m_settings.title), 240,
+                        720, 1515, 1455, titleStyle);
+
+    const QFont keyFont = defaultFont();
+    for (int d = 0; d < 10; ++d) {
+        const KeyPlace& place = KeyPlaces[static_cast<std::size_t>(d)];
+        Number[static_cast<std::size_t>(d)] =
+            makeButton(this, arrayName("Number", d), QString::number(d),
+                       KeyColumns[static_cast<std::size_t>(place.column)], place.top, KeySize,
+                       KeySize, keyFont);
+    }
+    Cancel = makeButton(this, QStringLiteral("Cancel"), QStringLiteral("C"), KeyColumns[1], 4200,
+                        KeySize, KeySize, keyFont);
+    // "." is only the design caption: the opening puts the locale's separator on the key.
+    Decimal = makeButton(this, QStringLiteral("Decimal"), QStringLiteral("."), KeyColumns[2], 4200,
+                         KeySize, KeySize, keyFont);
+
+    LabelStyle keyedStyle = styled(Qt::AlignHCenter | Qt::AlignTop, Border::None, defaultFont());
+    keyedStyle.background = QColor(0xC0, 0xC0, 0xC0);
+    Label40 =
+        makeLabel(this, QStringLiteral("Label40"), QString::fromUtf8(m_settings.keyedCurrency), 240,
+                  4680, 1515, 195, keyedStyle);
+
+    LabelStyle readoutStyle = styled(Qt::AlignRight | Qt::AlignVCenter, Border::Single, uiFont(12));
+    readoutStyle.text = QColor(0x00, 0xFF, 0x00);
+    readoutStyle.background = QColor(Qt::black);
+    Readout = makeLabel(this, QStringLiteral("Readout"), QStringLiteral("0."), 240, 4860, 1575, 375,
+                        readoutStyle);
+    describeValueLabel(*Readout, Label40->text());
+
+    cmdImprimer = makeButton(this, QStringLiteral("cmdImprimer"), QStringLiteral("&Imprimer"), 420,
+                             5520, 1215, 375, defaultFont());
+    cmdQuitter = makeButton(this, QStringLiteral("cmdQuitter"), QStringLiteral("&Quitter"), 420,
+                            6240, 1215, 375, defaultFont());
+
+    // Tab order: Quitter, Imprimer, the digits 0 to 9, C, the decimal key; Quitter starts.
+    QWidget* previous = cmdQuitter;
+    auto chain = [&previous](QWidget* next) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    chain(cmdImprimer);
+    for (QPushButton* key : Number) chain(key);
+    chain(Cancel);
+    chain(Decimal);
+    cmdQuitter->setFocus();
+}
+
+void ConversionPanel::wire() {
+    connect(Timer1, &QTimer::timeout, this, &ConversionPanel::onTimer1Tick);
+    for (int d = 0; d < 10; ++d)
+        connect(Number[static_cast<std::size_t>(d)], &QPushButton::clicked, this,
+                [this, d] { onNumberClicked(d); });
+    connect(Decimal, &QPushButton::clicked, this, &ConversionPanel::onDecimalClicked);
+    connect(Cancel, &QPushButton::clicked, this, &ConversionPanel::onCancelClicked);
+    connect(cmdImprimer, &QPushButton::clicked, this, &ConversionPanel::onCmdImprimerClicked);
+    connect(cmdQuitter, &QPushButton::clicked, this, &ConversionPanel::onCmdQuitterClicked);
+}
+
+void ConversionPanel::onLoad() {
+    GuardedSteps steps(m_context.dialogs);
+    steps.step([this] {
+        move(centredPosition(frameGeometry().size(), m_context.screen.size()).x(), y());
+    });
+    steps.step([this] {
+        move(x(), centredPosition(frameGeometry().size(), m_context.screen.size()).y());
+    });
+    steps.step([this] { Timer1->start(100); });
+    steps.step([this] {
+        m_keypad.initialise();
+        Decimal->setText(qs(m_keypad.decimalCaption()));
+        showReadout();
+    });
+    steps.step([this] { return LoadRates(m_context.rateStore, m_context.folder); });
+}
+
+void ConversionPanel::onTimer1Tick() {
+    // Computed afresh on every tick, visible or hidden: the rates may have changed meanwhile.
+    const std::array<std::string, RateCount> texts = ComputeEquivalents(
+        m_context.rateStore, m_settings.base, m_keypad.Readout, m_context.separator);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const QString text = qs(texts[k]);
+        if (valueLabels[k]->text() != text) valueLabels[k]->setText(text);
+    }
+}
+
+void ConversionPanel::showReadout() { Readout->setText(qs(m_keypad.Readout)); }
+
+void ConversionPanel::onNumberClicked(int digit) {
+    m_keypad.digit(digit);
+    showReadout();
+}
+
+void ConversionPanel::onDecimalClicked() {
+    m_keypad.decimal();
+    showReadout();
+}
+
+void ConversionPanel::onCancelClicked() {
+    m_keypad.cancel();
+    Decimal->setText(qs(m_keypad.decimalCaption()));
+    showReadout();
+}
+
+QLabel* ConversionPanel::valueLabel(std::string_view name) const {
+    const QString objectName = qs(name);
+    for (QLabel* label : valueLabels)
+        if (label->objectName() == objectName) return label;
+    return nullptr;
+}
+
+void ConversionPanel::onCmdImprimerClicked() {
+    const OpenerSheet& sheet = openerSheet(m_settings.openerId);
+    std::array<std::string, RateCount> texts;
+    for (std::size_t row = 0; row < texts.size(); ++row)
+        if (const QLabel* label = valueLabel(sheet.valueLabels[row]))
+            texts[row] = label->text().toStdString();
+    fillPrintRequest(m_context.printRequest, m_settings.openerId, texts);
+    hide();
+    m_navigator.openPrintSheet(*this);
+}
+
+void ConversionPanel::onCmdQuitterClicked() {
+    Timer1->stop();
+    close();
+    m_navigator.showMain();
 }
 
 }  // namespace quorvel

@@ -1,21 +1,84 @@
-// frmEuro: placeholder until the window is built.
+// frmEuro, frmFranc, frmAllem, frmEtats: the conversion panels, one window type with four settings.
 #pragma once
 
-#include <QWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
 
+#include "conversion/AmountKeypad.h"
+#include "currency/CurrencyTable.h"
 #include "shell/AppContext.h"
 #include "shell/Navigator.h"
 
 namespace quorvel {
 
+// What tells the four panels apart.
+struct PanelSettings {
+    int base;                   // EUR, FFR, USD or DEM
+    const char* objectName;     // "frmEuro"
+    const char* caption;        // the window's caption
+    const char* title;          // Label39, with the runs of blanks that place its line breaks
+    const char* keyedCurrency;  // Label40, under the keypad
+    int flagTop;                // top of the base currency's flag, in twips
+    const char* euroCaption;    // the caption of the euro row ("EUR -Euro" on frmEtats)
+    int euroCaptionLeft;        // where the euro row's caption starts, in twips
+    int euroCaptionWidth;
+    int openerId;  // the panel's number for the print sheet
+};
+
+// The settings of the panel of a base (EUR, FFR, USD, DEM).
+const PanelSettings& panelSettings(int basePosition);
+
 class ConversionPanel final : public QWidget {
     Q_OBJECT
 public:
+    // Builds the panel of `basePosition` (EUR, FFR, USD or DEM) and runs its opening.
     ConversionPanel(int basePosition, AppContext& context, Navigator& navigator);
 
+    const PanelSettings& settings() const { return m_settings; }
+
+    // The rows, in the panel's row order: value label, currency caption, flag and country name.
+    std::array<QLabel*, RateCount> valueLabels{};
+    std::array<QLabel*, RateCount> captionLabels{};
+    std::array<QLabel*, RateCount> flagPictures{};
+    std::array<QLabel*, RateCount> countryLabels{};
+
+    QLabel* baseFlag;
+    QLabel* Label39;
+    QLabel* Label40;
+    QLabel* Readout;
+    std::array<QPushButton*, 10> Number{};
+    QPushButton* Cancel;
+    QPushButton* Decimal;
+    QPushButton* cmdImprimer;
+    QPushButton* cmdQuitter;
+    QTimer* Timer1;
+
+    // Opening: centres the window, starts Timer1, initialises the keypad and reads the rates,
+    // each step reported on failure before the next one runs.
+    void onLoad();
+    // Puts the nineteen equivalents of the keyed amount into the value labels.
+    void onTimer1Tick();
+    void onNumberClicked(int digit);
+    void onDecimalClicked();
+    void onCancelClicked();
+    // Hands the figures shown to the print sheet, hides the panel and opens the sheet.
+    void onCmdImprimerClicked();
+    // Closes the panel and brings back the main window.
+    void onCmdQuitterClicked();
+
 private:
+    void buildRows();
+    void buildLeftColumn();
+    void wire();
+    void showReadout();
+    QLabel* valueLabel(std::string_view name) const;
+
+    const PanelSettings& m_settings;
     AppContext& m_context;
     Navigator& m_navigator;
+    AmountKeypad m_keypad;
 };
 
 }  // namespace quorvel
