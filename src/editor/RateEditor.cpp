@@ -1,14 +1,260 @@
-// frmMiseajour: placeholder until the window is built.
+// frmMiseajour: the rate editor window, wired to its state and to the rate store.
 #include "editor/RateEditor.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
+#include "printing/PrintRequest.h"
+#include "ui/Accessibility.h"
+#include "ui/Controls.h"
+#include "ui/Flags.h"
+#include "ui/Fonts.h"
+#include "ui/GuardedSteps.h"
+#include "ui/Twips.h"
 #include "ui/WindowFrame.h"
 
 namespace quorvel {
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::size_t at(int row) { return static_cast<std::size_t>(row - 1); }
+
+// Twips of row n's controls: the rows are 360 apart, the option buttons of rows 11 to 19 sit
+// 60 twips higher within their rows than those of rows 1 to 10.
+int rowTop(int row) { return 360 * (row - 1); }
+int optionTop(int row) { return row <= 10 ? 60 + rowTop(row) : rowTop(row); }
+
+struct KeyPlace {
+    int key;  // 0..9 a digit, Cancel, DecimalKey
+    int left;
+    int top;
+};
+constexpr int CancelKey = 10;
+constexpr int DecimalKey = 11;
+constexpr std::array<KeyPlace, 12> KeyPlaces{{
+    {7, 180, 2520},
+    {8, 720, 2520},
+    {9, 1260, 2520},
+    {4, 180, 3060},
+    {5, 720, 3060},
+    {6, 1260, 3060},
+    {1, 180, 3600},
+    {2, 720, 3600},
+    {3, 1260, 3600},
+    {0, 180, 4140},
+    {CancelKey, 720, 4140},
+    {DecimalKey, 1260, 4140},
+}};
+constexpr int KeySide = 435;
+
+const QColor Selected(255, 0, 0);
+const QColor Unselected(0, 0, 0);
+
+}  // namespace
+
+const QString RateEditor::ExplanationText = QStringLiteral(
+    "Modification  et enregistrement de la valeur des autres monnaies par rapport à l'EURO.");
+
+// The question has always been indented by five blanks.
+const QString RateEditor::QuitQuestion = QStringLiteral("     Enregistrer avant de quitter ?");
 
 RateEditor::RateEditor(AppContext& context, Navigator& navigator)
-    : m_context(context), m_navigator(navigator) {
-    
-    setObjectName(QStringLiteral("frmMiseajour"));
+    : m_context(context), m_navigator(navigator), m_state(context.separator) {
+    setupFixedWindow(*this, QStringLiteral("frmMiseajour"),
+                     QStringLiteral("Modification des taux de change"), 6465, 6900);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    build();
+    wire();
+    setFocusOrder();
+    onLoad();
+}
+
+void RateEditor::build() {
+    const QFont font = defaultFont();
+    LabelStyle onWhite;
+    onWhite.font = font;
+    onWhite.background = QColor(Qt::white);
+
+    for (int row = 1; row <= RateCount; ++row) {
+        const CurrencyInfo& currency = currencyAt(row);
+        const std::size_t i = at(row);
+
+        auto* option = new QRadioButton(this);
+        option->setObjectName(QStringLiteral("Option%1").arg(row));
+        option->setGeometry(twipsRect(1860, optionTop(row), 195, 255));
+        option->setAutoExclusive(true);
+        option->setAccessibleName(qs(currency.caption));
+        Option[i] = option;
+
+        // The figure keeps the default background that the window's white does not change.
+        auto* rate = new RateLabel(this);
+        rate->setObjectName(qs(currency.valueLabel));
+        rate->setGeometry(twipsRect(2160, rowTop(row), 735, 315));
+        rate->setFont(font);
+        rate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rate->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        rate->setLineWidth(1);
+        QPalette face = rate->palette();
+        face.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Window));
+        rate->setPalette(face);
+        rate->setAutoFillBackground(true);
+        describeValueLabel(*rate, qs(currency.caption));
+        rateLabels[i] = rate;
+
+        captions[i] = makeLabel(this, QStringLiteral("Label%1").arg(row), qs(currency.caption),
+                                3000, 60 + rowTop(row), row == 1 ? 1575 : 1515, 255, onWhite);
+        flags[i] = makePicture(this, QStringLiteral("Image%1").arg(row), flagPixmap(currency.flag),
+                               4560, -60 + rowTop(row), 480, 480, qs(currency.country));
+        countries[i] = makeLabel(this, QStringLiteral("Label%1").arg(RateCount + row),
+                                 qs(currency.country), 5160, 60 + rowTop(row), 1035, 255, onWhite);
+    }
+
+    emblem = makePicture(this, QStringLiteral("Image20"), emblemPixmap(), 720, 60, 480, 480,
+                         qs(currencyAt(EUR).country));
+
+    LabelStyle text = onWhite;
+    text.font = uiFont(9.75);
+    text.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    text.wrap = true;
+    explanation =
+        makeLabel(this, QStringLiteral("Label39"), ExplanationText, 180, 660, 1515, 1455, text);
+
+    for (const KeyPlace& place : KeyPlaces) {
+        if (place.key == CancelKey) {
+            Cancel = makeButton(this, QStringLiteral("Cancel"), QStringLiteral("C"), place.left,
+                                place.top, KeySide, KeySide, font);
+        } else if (place.key == DecimalKey) {
+            // The design caption; the opening replaces it by the locale's separator.
+            Decimal = makeButton(this, QStringLiteral("Decimal"), QStringLiteral(","), place.left,
+                                 place.top, KeySide, KeySide, font);
+        } else {
+            Number[static_cast<std::size_t>(place.key)] =
+                makeButton(this, arrayName("Number", place.key), QString::number(place.key),
+                           place.left, place.top, KeySide, KeySide, font);
+        }
+    }
+
+    cmdImprimer = makeButton(this, QStringLiteral("cmdImprimer"), QStringLiteral("&Imprimer"), 360,
+                             4920, 1215, 375, font);
+    cmdEnregistrer = makeButton(this, QStringLiteral("cmdEnregistrer"),
+                                QStringLiteral("&Enregistrer"), 360, 5520, 1215, 375, font);
+    cmdQuitter = makeButton(this, QStringLiteral("cmdQuitter"), QStringLiteral("&Quitter"), 360,
+                            6120, 1215, 375, font);
+
+    LabelStyle hidden;
+    hidden.font = font;
+    hidden.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    Readout = makeLabel(this, QStringLiteral("Readout"), QStringLiteral("0."), 60, 6480, 1815, 375,
+                        hidden);
+    Readout->setVisible(false);
+}
+
+void RateEditor::wire() {
+    for (int row = 1; row <= RateCount; ++row)
+        connect(Option[at(row)], &QRadioButton::clicked, this,
+                [this, row] { onOptionClicked(row); });
+    for (int d = 0; d <= 9; ++d)
+        connect(Number[static_cast<std::size_t>(d)], &QPushButton::clicked, this,
+                [this, d] { onNumberClicked(d); });
+    connect(Decimal, &QPushButton::clicked, this, &RateEditor::onDecimalClicked);
+    connect(Cancel, &QPushButton::clicked, this, &RateEditor::onCancelClicked);
+    connect(cmdEnregistrer, &QPushButton::clicked, this, &RateEditor::onCmdEnregistrerClicked);
+    connect(cmdImprimer, &QPushButton::clicked, this, &RateEditor::onCmdImprimerClicked);
+    connect(cmdQuitter, &QPushButton::clicked, this, &RateEditor::onCmdQuitterClicked);
+}
+
+void RateEditor::setFocusOrder() {
+    std::vector<QWidget*> order{cmdQuitter, cmdEnregistrer, cmdImprimer};
+    for (QPushButton* key : Number) order.push_back(key);
+    for (QRadioButton* option : Option) order.push_back(option);
+    order.push_back(Cancel);
+    order.push_back(Decimal);
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    cmdQuitter->setFocus();
+}
+
+void RateEditor::onLoad() {
+    GuardedSteps steps(m_context.dialogs);
+    steps.step([&] { centreOnScreen(*this, m_context.screen); });
+    steps.step([&] {
+        m_state.keypad.initialise();
+        showEntry();
+    });
+    steps.step([&] { return LoadRates(m_context.rateStore, m_context.folder); });
+    steps.step([&] {
+        m_state.fillLabels(m_context.rateStore);
+        showLabels();
+    });
+}
+
+void RateEditor::onOptionClicked(int row) {
+    m_state.select(row);
+    showEntry();
+    showColours();
+}
+
+void RateEditor::onNumberClicked(int digit) {
+    m_state.digit(digit);
+    showEntry();
+    showLabels();
+}
+
+void RateEditor::onDecimalClicked() {
+    m_state.decimal();
+    showEntry();
+}
+
+void RateEditor::onCancelClicked() {
+    m_state.cancel(m_context.rateStore);
+    showEntry();
+    showLabels();
+}
+
+void RateEditor::onCmdEnregistrerClicked() { save(); }
+
+void RateEditor::onCmdImprimerClicked() {
+    fillPrintRequest(m_context.printRequest, OpenerMiseajour, m_state.labelTexts);
+    // The sheet is shown before the editor hides, so one window stays visible.
+    m_navigator.openPrintSheet(*this);
+    hide();
+}
+
+void RateEditor::onCmdQuitterClicked() {
+    if (m_state.RatesModified == 1 &&
+        m_context.dialogs.askYesNo(QuitQuestion.toStdString(), "ATTENTION")) {
+        // A save that did not reach the file keeps the editor open with the keyed rates.
+        if (!save()) return;
+    }
+    close();
+    m_navigator.showMain();
+}
+
+bool RateEditor::save() {
+    return GuardedSteps(m_context.dialogs)
+        .report(m_state.save(m_context.rateStore, m_context.folder));
+}
+
+void RateEditor::showEntry() {
+    Readout->setText(qs(m_state.keypad.Readout));
+    Decimal->setText(qs(m_state.keypad.decimalCaption()));
+}
+
+void RateEditor::showLabels() {
+    for (int row = 1; row <= RateCount; ++row)
+        rateLabels[at(row)]->setRateText(qs(m_state.labelTexts[at(row)]));
+}
+
+void RateEditor::showColours() {
+    for (int row = 1; row <= RateCount; ++row)
+        setTextColour(*rateLabels[at(row)],
+                      m_state.SelectionFlags[at(row)] == 1 ? Selected : Unselected);
 }
 
 }  // namespace quorvel

@@ -1,8 +1,14 @@
-// frmMiseajour: placeholder until the window is built.
+// frmMiseajour: the rate editor, where the nineteen rates are selected, keyed, saved and printed.
 #pragma once
 
-#include <QWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
 
+#include "currency/CurrencyTable.h"
+#include "editor/RateEditorState.h"
+#include "editor/RateLabel.h"
 #include "shell/AppContext.h"
 #include "shell/Navigator.h"
 
@@ -11,11 +17,56 @@ namespace quorvel {
 class RateEditor final : public QWidget {
     Q_OBJECT
 public:
+    // Builds the window and runs its opening: the rates file is read into the store and the
+    // labels are filled, every failure reported.
     RateEditor(AppContext& context, Navigator& navigator);
 
+    // Rows 1..19 in table order (FFR .. JPY) at index row - 1.
+    std::array<QRadioButton*, RateCount> Option{};   // Option1 .. Option19
+    std::array<RateLabel*, RateCount> rateLabels{};  // lblFFR .. lblJPY
+    std::array<QLabel*, RateCount> captions{};
+    std::array<QLabel*, RateCount> flags{};
+    std::array<QLabel*, RateCount> countries{};
+    QLabel* emblem;
+    QLabel* explanation;
+    std::array<QPushButton*, 10> Number{};  // indexed by digit: Number(0) .. Number(9)
+    QPushButton* Cancel;
+    QPushButton* Decimal;
+    QPushButton* cmdImprimer;
+    QPushButton* cmdEnregistrer;
+    QPushButton* cmdQuitter;
+    QLabel* Readout;  // never visible: the entry being keyed
+
+    // The explanatory text, with its two blanks after the first word.
+    static const QString ExplanationText;
+    // The question asked by Quitter while keyed rates are unsaved (five leading blanks).
+    static const QString QuitQuestion;
+
+    const RateEditorState& state() const { return m_state; }
+
+    void onLoad();
+    void onOptionClicked(int row);
+    void onNumberClicked(int digit);
+    void onDecimalClicked();
+    void onCancelClicked();
+    void onCmdEnregistrerClicked();
+    void onCmdImprimerClicked();
+    void onCmdQuitterClicked();
+
 private:
+    void build();
+    void wire();
+    void setFocusOrder();
+    // The save of Enregistrer and of the quit question; false, with the failure reported, when
+    // the file was not written.
+    bool save();
+    void showEntry();
+    void showLabels();
+    void showColours();
+
     AppContext& m_context;
     Navigator& m_navigator;
+    RateEditorState m_state;
 };
 
 }  // namespace quorvel

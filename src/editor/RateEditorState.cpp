@@ -1,0 +1,84 @@
+// The rate editor's state and the rules of its keypad.
+#include "editor/RateEditorState.h"
+
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "currency/NumberText.h"
+
+namespace quorvel {
+
+std::string normaliseRateText(std::string text) {
+    // Each replacement rewrites the label, whose change event looks for the next comma; the
+    // first comma found at the very start ends the chain.
+    for (std::size_t p = text.find(','); p != std::string::npos && p > 0; p = text.find(','))
+        text[p] = '.';
+    return text;
+}
+
+std::string rateLabelText(const RateEntry& entry, std::string_view sep) {
+    return std::visit(
+        [sep](const auto& value) -> std::string {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, double>) {
+                return normaliseRateText(formatGeneral(value, sep).value_or(std::string()));
+            } else if constexpr (std::is_same_v<T, SavedText>) {
+                return normaliseRateText(value.text);
+            } else {
+                return std::string();
+            }
+        },
+        entry);
+}
+
+RateEditorState::RateEditorState(std::string separator) : keypad(std::move(separator)) {}
+
+void RateEditorState::fillLabels(const RateStore& store) {
+    for (int row = 1; row <= RateCount; ++row)
+        setLabel(row, rateLabelText(store.entry(row), keypad.separator()));
+}
+
+void RateEditorState::select(int row) {
+    if (row < 1 || row > RateCount) return;
+    keypad.initialise();
+    for (int n = 1; n <= RateCount; ++n)
+        SelectionFlags[static_cast<std::size_t>(n - 1)] = n == row ? 1 : 0;
+}
+
+std::optional<int> RateEditorState::selectedRow() const {
+    for (int n = 1; n <= RateCount; ++n)
+        if (SelectionFlags[static_cast<std::size_t>(n - 1)] == 1) return n;
+    return std::nullopt;
+}
+
+void RateEditorState::digit(int d) {
+    if (d < 0 || d > 9) return;
+    // The mark comes first: a digit keyed with no row selected still counts as keying.
+    RatesModified = 1;
+    const std::optional<int> row = selectedRow();
+    if (!row) return;
+    keypad.digit(d);
+    setLabel(*row, keypad.Readout);
+}
+
+void RateEditorState::decimal() { keypad.decimal(); }
+
+void RateEditorState::cancel(const RateStore& store) {
+    keypad.cancel();
+    if (const std::optional<int> row = selectedRow())
+        setLabel(*row, rateLabelText(store.entry(*row), keypad.separator()));
+}
+
+std::optional<Failure> RateEditorState::save(RateStore& store,
+                                             const std::filesystem::path& folder) {
+    if (std::optional<Failure> failure = SaveRates(store, labelTexts, folder)) return failure;
+    RatesModified = 0;
+    return std::nullopt;
+}
+
+void RateEditorState::setLabel(int row, std::string text) {
+    labelTexts[static_cast<std::size_t>(row - 1)] = normaliseRateText(std::move(text));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,72 @@
+// The rate editor's state and the rules of its keypad: selection, entry, labels and save mark.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "conversion/AmountKeypad.h"
+#include "currency/CurrencyTable.h"
+#include "currency/Failure.h"
+#include "currency/RateStore.h"
+
+namespace quorvel {
+
+// A rate label's text with its decimal comma turned into a point: the first "," after the first
+// character becomes "." and the rule runs again on the result, as the label's change event does.
+// A comma in the first character stops it (such a text never reaches a rate label).
+std::string normaliseRateText(std::string text);
+
+// A store entry as a rate label shows it: a number in the locale's general form with `sep`,
+// normalised ('6,5' becomes '6.5'); a saved text as it was saved; empty for an empty entry, an
+// unusable field or a number that has no text (an infinity).
+std::string rateLabelText(const RateEntry& entry, std::string_view sep);
+
+// The window state of the rate editor (frmMiseajour) besides its controls. Rows are 1..19 in
+// table order (FFR .. JPY); `labelTexts[n - 1]` is the text of rate label n, which the window
+// copies into lblFFR .. lblJPY after every operation. A new editor starts with no row selected
+// and RatesModified 0, so its keys never write into a row that is not marked.
+class RateEditorState {
+public:
+    // `separator` is the locale's decimal separator. The keypad starts initialised.
+    explicit RateEditorState(std::string separator);
+
+    std::array<int, RateCount> SelectionFlags{};  // 1 = the row the keypad writes into
+    int RatesModified = 0;                        // 1 = a digit key was pressed since the save
+    AmountKeypad keypad;                          // its Readout is never shown
+    std::array<std::string, RateCount> labelTexts;
+
+    // The texts of an opening: every rate label from its store entry (rateLabelText). Touches
+    // neither the selection nor RatesModified; the keypad is initialised by the caller's step.
+    void fillLabels(const RateStore& store);
+
+    // Option n clicked (n = 1..19): the keypad's initialisation, flag n 1 and the others 0. No
+    // label text changes.
+    void select(int row);
+
+    // The selected row 1..19, or nothing before the first selection.
+    std::optional<int> selectedRow() const;
+
+    // Digit key d: RatesModified 1 first, whether or not a row is selected; then, for the
+    // selected row only, the keypad's digit rule and the label = the readout, normalised.
+    void digit(int d);
+
+    // Decimal key: the keypad's decimal rule. Writes no label and leaves RatesModified.
+    void decimal();
+
+    // C: the keypad's initialisation, and the selected row's label back to its store entry.
+    // RatesModified, the selection and the other labels are unchanged.
+    void cancel(const RateStore& store);
+
+    // Saves the nineteen label texts through SaveRates into `folder`. RatesModified becomes 0
+    // only when the file was written; on a failure it stays as it was and the failure is
+    // returned. Labels, selection and the entry are unchanged either way.
+    std::optional<Failure> save(RateStore& store, const std::filesystem::path& folder);
+
+private:
+    void setLabel(int row, std::string text);
+};
+
+}  // namespace quorvel

@@ -1,0 +1,202 @@
+// The rate editor's keypad rules, label texts and save mark, without a window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+#include <string>
+
+#include "editor/RateEditorState.h"
+#include "support/TempFolder.h"
+
+namespace quorvel {
+namespace {
+
+constexpr int FFRRow = 1;
+constexpr int USDRow = 2;
+
+TEST(NormaliseRateText, TurnsEveryCommaAfterTheFirstCharacterIntoAPoint) {
+    struct Case {
+        const char* text;
+        const char* normalised;
+    } cases[] = {
+        {"6,5", "6.5"},         {"53,", "53."}, {"6.5", "6.5"}, {"", ""},
+        {"1,5,3", "1.5.3"},                    // each rewrite raises the change event again
+        {"1,5E+20", "1.5E+20"}, {",5", ",5"},  // a comma in the first character is left alone
+        {",5,3", ",5,3"},                      // and ends the chain there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(normaliseRateText(c.text), c.normalised);
+    }
+}
+
+TEST(RateLabelText, ShowsEachKindOfStoreEntry) {
+    struct Case {
+        const char* what;
+        RateEntry entry;
+        const char* comma;
+        const char* point;
+    } cases[] = {
+        {"number", 6.5, "6.5", "6.5"},
+        {"whole number", 40.0, "40", "40"},
+        {"exponent form", 1.5e20, "1.5E+20", "1.5E+20"},
+        {"saved text", SavedText{"53."}, "53.", "53."},
+        {"saved text with leading zeros", SavedText{"007."}, "007.", "007."},
+        {"empty", std::monostate{}, "", ""},
+        {"unusable field", Unusable{}, "", ""},
+        {"infinity", std::numeric_limits<double>::infinity(), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rateLabelText(c.entry, ","), c.comma);
+        EXPECT_EQ(rateLabelText(c.entry, "."), c.point);
+    }
+}
+
+// The editor with FFR 6.5 and USD 1.25 in the store and its labels filled as at an opening.
+class RateEntryKeys : public ::testing::TestWithParam<std::string> {
+protected:
+    RateEntryKeys() : state(GetParam()) { reset(); }
+
+    // A new opening over a store holding FFR 6.5 and USD 1.25.
+    void reset() {
+        store = RateStore();
+        store.set(FFRRow, 6.5);
+        store.set(USDRow, 1.25);
+        state = RateEditorState(GetParam());
+        state.fillLabels(store);
+    }
+
+    // Keys: a digit, ',' the decimal key, 'C' the clear key, 'S' Enregistrer, 'F' Option1 (FFR),
+    // 'U' Option2 (USD).
+    void press(const std::string& keys) {
+        for (char key : keys) {
+            if (key >= '0' && key <= '9')
+                state.digit(key - '0');
+            else if (key == ',')
+                state.decimal();
+            else if (key == 'C')
+                state.cancel(store);
+            else if (key == 'S')
+                ASSERT_EQ(state.save(store, folder.path()), std::nullopt);
+            else if (key == 'F')
+                state.select(FFRRow);
+            else if (key == 'U')
+                state.select(USDRow);
+            else
+                FAIL() << "unknown key " << key;
+        }
+    }
+    std::string sep() const { return GetParam(); }
+
+    test::TempFolder folder;
+    RateStore store;
+    RateEditorState state;
+};
+
+TEST_P(RateEntryKeys, LabelTextsFollowTheKeys) {
+    struct Case {
+        const char* keys;
+        const char* ffr;
+        const char* usd;
+        int ratesModified;
+    } cases[] = {
+        {"F6,557", "6.557", "1.25", 1},
+        {"F53", "53.", "1.25", 1},  // a trailing point when no decimals are keyed
+        {"F,5", "0.5", "1.25", 1},
+        {"F,", "6.5", "1.25", 0},      // the decimal key begins the entry but writes nothing
+        {"F007", "007.", "1.25", 1},   // leading zeros stay
+        {"F,,5", "0.5", "1.25", 1},    // a second decimal key does nothing
+        {"F78C", "6.5", "1.25", 1},    // C restores the row but keeps the mark
+        {"F78S9", "789.", "1.25", 1},  // the save does not end the entry
+        {"F78S9C", "78.", "1.25", 1},  // C shows the text stored by the save
+        {"F7U1", "7.", "1.", 1},       // a new row begins a new entry
+        {"F7U", "7.", "1.25", 1},      // selecting keeps every label's text
+        {"F12,3F4", "4.", "1.25", 1},  // reselecting the row begins a new entry there
+        {"42", "6.5", "1.25", 1},      // no row selected: no label changes, yet keying counts
+        {"4,2F", "6.5", "1.25", 1},
+        {"F12S", "12.", "1.25", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        reset();
+        press(c.keys);
+        EXPECT_EQ(state.labelTexts[FFRRow - 1], c.ffr);
+        EXPECT_EQ(state.labelTexts[USDRow - 1], c.usd);
+        EXPECT_EQ(state.RatesModified, c.ratesModified);
+        for (const std::string& text : state.labelTexts)
+            EXPECT_EQ(text.find(','), std::string::npos) << text;
+    }
+}
+
+TEST_P(RateEntryKeys, TheHiddenReadoutKeepsTheLocaleSeparator) {
+    press("F6,557");
+    EXPECT_EQ(state.keypad.Readout, "6" + sep() + "557");
+    press("C");
+    EXPECT_EQ(state.keypad.Readout, "0" + sep());
+    EXPECT_EQ(state.keypad.state, EntryState::NONE);
+}
+
+TEST_P(RateEntryKeys, SavedTextsGoToTheFileAndComeBackWithC) {
+    press("F53U007S");
+    EXPECT_EQ(folder.read().substr(0, 12), "53.\r\n007.\r\n");
+    EXPECT_EQ(store.entry(FFRRow), RateEntry(SavedText{"53."}));
+    press("U9C");
+    EXPECT_EQ(state.labelTexts[USDRow - 1], "007.");
+}
+
+TEST_P(RateEntryKeys, SelectionMarksOneRowAndResetsTheEntry) {
+    EXPECT_EQ(state.selectedRow(), std::nullopt);
+    press("F12,");
+    state.select(7);
+    EXPECT_EQ(state.selectedRow(), 7);
+    for (int row = 1; row <= RateCount; ++row)
+        EXPECT_EQ(state.SelectionFlags[static_cast<std::size_t>(row - 1)], row == 7 ? 1 : 0);
+    EXPECT_EQ(state.keypad.Readout, "0" + sep());
+    EXPECT_FALSE(state.keypad.PointKeyed);
+    EXPECT_EQ(state.keypad.state, EntryState::NONE);
+    EXPECT_EQ(state.RatesModified, 1);
+}
+
+TEST_P(RateEntryKeys, OpeningTextsComeFromTheStoreAndLeaveTheMarks) {
+    store.set(3, SavedText{"0.0195583"});
+    store.set(4, Unusable{});
+    press("F1");
+    state.fillLabels(store);
+    EXPECT_EQ(state.labelTexts[0], "6.5");
+    EXPECT_EQ(state.labelTexts[2], "0.0195583");
+    EXPECT_EQ(state.labelTexts[3], "");
+    EXPECT_EQ(state.labelTexts[18], "");
+    EXPECT_EQ(state.selectedRow(), FFRRow);
+    EXPECT_EQ(state.RatesModified, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, RateEntryKeys, ::testing::Values(",", "."),
+                         [](const auto& info) { return info.param == "," ? "Comma" : "Point"; });
+
+TEST(RateEditorSave, AFailedSaveKeepsTheMarkTheStoreAndTheOldFile) {
+    test::TempFolder folder;
+    // A folder in the place of the rates file cannot be replaced by the save.
+    std::filesystem::create_directory(folder.path() / "Change.txt");
+    RateStore store;
+    store.set(FFRRow, 6.5);
+    RateEditorState state(",");
+    state.fillLabels(store);
+    state.select(FFRRow);
+    state.digit(7);
+
+    EXPECT_NE(state.save(store, folder.path()), std::nullopt);
+    EXPECT_EQ(state.RatesModified, 1);
+    EXPECT_EQ(store.entry(FFRRow), RateEntry(6.5));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "Change.txt"));
+    EXPECT_EQ(state.labelTexts[0], "7.");
+
+    // The entry goes on after the failure, and C still goes back to the store's value.
+    state.digit(8);
+    EXPECT_EQ(state.labelTexts[0], "78.");
+    state.cancel(store);
+    EXPECT_EQ(state.labelTexts[0], "6.5");
+}
+
+}  // namespace
+}  // namespace quorvel
