@@ -17,21 +17,42 @@ namespace quorvel {
 using Operand = std::variant<std::string, double>;
 
 // The engine works on the calculator's keypad: it reads the readout as operand, writes results
-// and the minus sign into it, and reads and sets its entry state.
+// and the minus sign into it, and reads and sets its entry state. Operations apply from left to
+// right as keyed, without precedence; "=" is a pending operator like the others, meaning that
+// the next completed operand replaces the result.
 //
 // Operator key K, with R the readout's text:
-//  - after a keyed amount (NUMS) the operand count goes up by one;
-//  - no operand yet: "-" puts a minus sign in front of the readout and begins a signed amount
-//    (NEG); the other keys only become the pending operator;
-//  - one operand: in NEG nothing happens at all; otherwise FirstOperand takes R as text, and "-"
-//    right after an operator (not after "=") begins a signed second operand with a lone "-";
-//  - two operands: FirstOperand becomes FirstOperand op R by the pending operator (no precedence,
-//    "=" takes R as a fresh start), and is written back in the general form. A division by zero
-//    shows "Division par zero?" and keeps FirstOperand; an operand or result beyond the range of a
-//    double is refused the same way with error report 6.
-//  - unless NEG stands: the state becomes OPS and K the pending operator.
+//  1. after a keyed amount (NUMS) the operand count goes up by one;
+//  2. no operand yet: "-" puts a minus sign in front of the readout and begins a signed amount
+//     (NEG); the other keys only become the pending operator;
+//     one operand: in NEG nothing happens at all; otherwise FirstOperand takes R as text, and "-"
+//     right after an operator (not after "=") begins a signed second operand with a lone "-";
+//     two operands: FirstOperand becomes FirstOperand op R by the pending operator ("=" takes R
+//     alone), is written back into the readout (a number in the general form, a text
+//     unchanged), and the count goes back to one;
+//  3. unless NEG stands: the state becomes OPS and K the pending operator.
+//
+// By state (count, entry state, key):
+//   0 NUMS          any             FirstOperand = R; count 1; OPS; pending K
+//   0 NONE/OPS/CE   "-"             readout "-" + R; NEG; pending unchanged
+//   0 NONE/OPS/CE   "+" "X" "/" "=" OPS; pending K
+//   1 NUMS          any             result of pending op with R shown; OPS; pending K
+//   1 OPS/CE        "-", pending    FirstOperand = R; readout "-"; NEG; pending unchanged
+//                   not "="
+//   1 OPS/CE        other           FirstOperand = R; OPS; pending K
+//   0/1 NEG         any             nothing
+//
+// Refusals: the operation is not done, FirstOperand keeps its value and is written back as it
+// stands (after 8 / 0 = the readout shows '8,' again), the count is one and step 3 applies, so the
+// calculation goes on. A division by a second operand of value zero (whatever its text: '0,',
+// '0,00', '-0,') shows the box "Division par zero?" titled "Erreur"; the zero test comes before
+// the first operand is read. An operand whose text is beyond the range of a double (some 309
+// digits), or a result that is not a finite double or whose text would not read back as one (the
+// top of the range, shown rounded to 15 digits), gives error report 6 (Failure::Overflow).
+// The readout therefore never shows "inf" or "nan". Nothing here throws.
 class CalculatorEngine {
 public:
+    // Both are kept by reference and must outlive the engine.
     CalculatorEngine(AmountKeypad& keypad, Dialogs& dialogs);
 
     Operand FirstOperand = 0.0;
@@ -39,7 +60,8 @@ public:
     std::int16_t OperandCount = 0;
     std::string PendingOperator = " ";
 
-    // The click of an operator key, known by its caption ("/", "+", "X", "-", "=").
+    // The click of an operator key, known by its caption ("/", "+", "X", "-", "="; the
+    // multiplication key is a capital X). Any other caption is ignored.
     void operatorKey(std::string_view caption);
 
     // The engine part of the calculator's load sequence: PointKeyed off, OperandCount 0, NONE,

@@ -6,34 +6,53 @@
 
 namespace quorvel {
 
-// What was keyed last. The panels and the rate editor reach only NONE and NUMS.
+// What was keyed last. The panels and the rate editor reach only NONE and NUMS; NEG and OPS are
+// set by the calculator's operator keys, CE by its clear-entry key.
 enum class EntryState { NONE, NUMS, NEG, OPS, CE };
 
 // "NONE", "NUMS", "NEG", "OPS", "CE".
 std::string_view text(EntryState state);
 
-// The amount being keyed, as the text of the readout label. With the locale's separator `sep`
-// ("," on a French system) the text is at every moment a number that parseLocaleNumber accepts,
-// trailing separator included ('12,'), or, on the calculator only, a lone "-" left by its minus
-// key until the next digit or decimal key.
+// The amount being keyed, as the text of the readout label. One instance per window that has a
+// keypad: the four conversion panels, the calculator and the rate editor (whose readout is never
+// shown: it copies the text into the selected rate label after each digit).
+//
+// With the locale's separator `sep` ("," on a French system, "." on an English one) the text
+// always holds the separator, trailing when no decimals have been keyed ('12,'), so it can be
+// shown unchanged and read at any time by parseLocaleNumber; on the calculator only, a lone "-"
+// left by its minus key stands until the next digit or decimal key. The number of digits is not
+// bounded: beyond some 309 integer digits the text still has a number's form but no longer fits a
+// double, and its readers treat that as their own failure.
+//
+// Transitions (comma separator):
+//   key      | NONE, OPS, CE  | NUMS, no point  | NUMS, point keyed | NEG
+//   digit 5  | '5,'           | '12,' -> '125,' | '12,3' -> '12,35' | '-5,'
+//   decimal  | '0,', point    | kept, point     | no change         | '-0,', point
+//   C        | '0,', NONE     (from any state)
+//   CE       | '0,', CE       (from any state)
+// Every digit or decimal key leaves NUMS.
 struct AmountKeypad {
+    // `separator` is the locale's decimal separator, not empty. The keypad starts initialised.
     explicit AmountKeypad(std::string separator);
 
     std::string Readout;
     bool PointKeyed = false;
     EntryState state = EntryState::NONE;
 
-    // Opening of the owning window: PointKeyed false, NONE, Readout the zero text.
+    // Opening of the owning window: PointKeyed false, NONE, Readout the zero text. The window
+    // then shows decimalCaption() on its decimal key.
     void initialise();
 
-    // Digit key d (0..9): a new amount unless NUMS; before the separator unless PointKeyed;
-    // a "-" in front when the amount begins in NEG. Leaves NUMS.
+    // Digit key d (0..9; any other value is ignored): a new amount unless NUMS; before the
+    // separator unless PointKeyed; a "-" in front when the amount begins in NEG. Leaves NUMS.
     void digit(int d);
 
-    // Decimal key: "0," (or "-0," in NEG) unless NUMS; PointKeyed; NUMS.
+    // Decimal key: the zero text (the negative zero text in NEG) unless NUMS, where the text is
+    // kept; then PointKeyed and NUMS. A second press changes nothing.
     void decimal();
 
-    // C on a conversion panel or in the rate editor: same as initialise().
+    // C on a conversion panel or in the rate editor: same as initialise(). The calculator's C
+    // goes through its engine instead (CalculatorEngine::clearOperands, then its reset).
     void cancel();
 
     // CE on the calculator: zero text, PointKeyed false, state CE.
@@ -42,6 +61,7 @@ struct AmountKeypad {
     // The caption of the decimal key: the separator alone.
     const std::string& decimalCaption() const { return sep; }
     const std::string& separator() const { return sep; }
+    // "0" followed by the separator ("0," on a French system).
     std::string zeroText() const;
 
 private:

@@ -1,1 +1,394 @@
-// Tests are added here.
+// The calculator's operator keys on its keypad, with a comma and with a point as separator.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calculator/CalculatorEngine.h"
+#include "currency/NumberText.h"
+#include "support/RecordingDialogs.h"
+
+namespace quorvel {
+namespace {
+
+using test::RecordedBox;
+using test::RecordingDialogs;
+
+const RecordedBox divisionBox{RecordedBox::Message, "Division par zero?", "Erreur"};
+const RecordedBox overflowBox{RecordedBox::Error, "Erreur numéro 6 .", "Erreur"};
+
+// Texts below are written for a comma; the point run swaps every comma for a point.
+std::string localised(const std::string& text, const std::string& sep) {
+    std::string out;
+    for (char c : text) {
+        if (c == ',')
+            out += sep;
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::vector<std::string> split(const std::string& keys) {
+    std::vector<std::string> tokens;
+    std::istringstream in(keys);
+    for (std::string token; in >> token;) tokens.push_back(token);
+    return tokens;
+}
+
+bool isOperatorKey(const std::string& key) {
+    return key == "/" || key == "+" || key == "X" || key == "-" || key == "=";
+}
+
+// The calculator's keys as its window wires them.
+class Calculator {
+public:
+    explicit Calculator(const std::string& sep) : keypad(sep), engine(keypad, dialogs) {
+        engine.reset();
+    }
+
+    AmountKeypad keypad;
+    RecordingDialogs dialogs;
+    CalculatorEngine engine;
+
+    // One key: an operator caption, "C", "CE", a digit or "," (the decimal key).
+    void press(const std::string& key) {
+        if (isOperatorKey(key)) {
+            engine.operatorKey(key);
+        } else if (key == "C") {
+            // C clears the operands, then the window's load sequence resets the engine.
+            engine.clearOperands();
+            engine.reset();
+        } else if (key == "CE") {
+            keypad.cancelEntry();
+        } else if (key == ",") {
+            keypad.decimal();
+        } else {
+            keypad.digit(key[0] - '0');
+        }
+    }
+
+    // Keys separated by blanks; a token that is not a key name is keyed character by character,
+    // so "12,5" is the keys 1 2 , 5.
+    void keys(const std::string& keys) {
+        for (const std::string& token : split(keys)) {
+            if (isOperatorKey(token) || token == "C" || token == "CE") {
+                press(token);
+            } else {
+                for (char c : token) press(std::string(1, c));
+            }
+        }
+    }
+};
+
+class CalculatorEngineTest : public ::testing::TestWithParam<std::string> {
+protected:
+    std::string sep = GetParam();
+    std::string loc(const std::string& text) const { return localised(text, sep); }
+};
+
+struct KeyedCase {
+    const char* keys;
+    const char* readout;
+    EntryState state;
+    std::vector<RecordedBox> boxes;
+};
+
+const std::vector<KeyedCase>& keyedCases() {
+    static const std::vector<KeyedCase> cases = {
+        {"1 2 + 3 =", "15", EntryState::OPS, {}},
+        {"2 + 3 X 4 =", "20", EntryState::OPS, {}},
+        {"1 / 8 =", "0,125", EntryState::OPS, {}},
+        {"1 / 3 =", "0,333333333333333", EntryState::OPS, {}},
+        {"-", "-0,", EntryState::NEG, {}},
+        {"- 5", "-5,", EntryState::NUMS, {}},
+        {"- 5 X 2 =", "-10", EntryState::OPS, {}},
+        {"- , 5 X 2 =", "-1", EntryState::OPS, {}},
+        {"5 + -", "-", EntryState::NEG, {}},
+        {"5 + - 3 =", "2", EntryState::OPS, {}},
+        {"5 - - 3 =", "8", EntryState::OPS, {}},
+        {"5 X - 2 =", "-10", EntryState::OPS, {}},
+        {"- - 5 =", "-5,", EntryState::OPS, {}},
+        {"5 + - = 3 =", "2", EntryState::OPS, {}},
+        {"5 + 3 = - 2 =", "6", EntryState::OPS, {}},
+        {"5 + 3 = 7 + 1 =", "8", EntryState::OPS, {}},
+        {"5 + X 2 =", "10", EntryState::OPS, {}},
+        {"+ 5 X 2 =", "10", EntryState::OPS, {}},
+        {"5 + 3 CE 4 =", "9", EntryState::OPS, {}},
+        {"5 + 3 CE =", "0,", EntryState::OPS, {}},
+        {"1 / 3 X 3 =", "1", EntryState::OPS, {}},
+        {"1 / 3 = X 3 =", "0,999999999999999", EntryState::OPS, {}},
+        {"1,5 + 2,25 =", "3,75", EntryState::OPS, {}},
+        {"10000000 X 100000000 = / 10 =", "100000000000000", EntryState::OPS, {}},
+        {"8 / 0 =", "8,", EntryState::OPS, {divisionBox}},
+        {"8 / 0 = + 1 =", "9", EntryState::OPS, {divisionBox}},
+        {"8 / 0,00 =", "8,", EntryState::OPS, {divisionBox}},
+        {"8 / - 0 =", "8,", EntryState::OPS, {divisionBox}},
+        {"2 + 6 / 0 =", "8", EntryState::OPS, {divisionBox}},
+        {"1 / 0 + 0 / 0 =", "1", EntryState::OPS, {divisionBox, divisionBox}},
+        {"5 = =", "5,", EntryState::OPS, {}},
+        {"5 + 3 C", "0,", EntryState::NONE, {}},
+        {"5 + 3 C 2 =", "2,", EntryState::OPS, {}},
+        {"5 X 3 C - 4 + 1 =", "-3", EntryState::OPS, {}},
+        {"5 + - C 2 =", "2,", EntryState::OPS, {}},
+    };
+    return cases;
+}
+
+TEST_P(CalculatorEngineTest, KeySequences) {
+    for (const KeyedCase& c : keyedCases()) {
+        SCOPED_TRACE(c.keys);
+        Calculator calc(sep);
+        calc.keys(c.keys);
+        EXPECT_EQ(calc.keypad.Readout, loc(c.readout));
+        EXPECT_EQ(text(calc.keypad.state), text(c.state));
+        EXPECT_EQ(calc.dialogs.boxes, c.boxes);
+    }
+}
+
+// One row per line of the engine's state table: the keys that reach the state, the operator key
+// pressed there, and the whole engine state afterwards.
+struct StateCase {
+    const char* name;
+    const char* setup;
+    const char* key;
+    std::int16_t count;
+    EntryState state;
+    const char* pending;
+    const char* readout;
+    Operand first;  // texts written with a comma
+};
+
+const std::vector<StateCase>& stateCases() {
+    static const std::vector<StateCase> cases = {
+        {"0 NUMS: the amount becomes the first operand", "7", "X", 1, EntryState::OPS, "X", "7,",
+         std::string("7,")},
+        {"0 NONE, minus: signs the zero text", "", "-", 0, EntryState::NEG, " ", "-0,", 0.0},
+        {"0 OPS, minus: signs the zero text, pending kept", "+", "-", 0, EntryState::NEG, "+",
+         "-0,", 0.0},
+        {"0 CE, minus: signs the zero text", "CE", "-", 0, EntryState::NEG, " ", "-0,", 0.0},
+        {"0 NONE, plus: only pending", "", "+", 0, EntryState::OPS, "+", "0,", 0.0},
+        {"0 NONE, equals: only pending", "", "=", 0, EntryState::OPS, "=", "0,", 0.0},
+        {"0 NEG: nothing", "-", "X", 0, EntryState::NEG, " ", "-0,", 0.0},
+        {"0 NEG, minus again: nothing", "-", "-", 0, EntryState::NEG, " ", "-0,", 0.0},
+        {"1 NUMS: operation, result kept as a number", "5 + 3", "X", 1, EntryState::OPS, "X", "8",
+         8.0},
+        {"1 NUMS after equals: operand replaces result", "5 + 3 = 7", "-", 1, EntryState::OPS, "-",
+         "7", 7.0},
+        {"1 OPS, minus: begins the second operand", "5 +", "-", 1, EntryState::NEG, "+", "-",
+         std::string("5,")},
+        {"1 CE, minus: begins the second operand", "5 + 3 CE", "-", 1, EntryState::NEG, "+", "-",
+         std::string("0,")},
+        {"1 OPS, minus after equals: subtracts", "5 + 3 =", "-", 1, EntryState::OPS, "-", "8",
+         std::string("8")},
+        {"1 OPS, other key: replaces pending", "5 +", "/", 1, EntryState::OPS, "/", "5,",
+         std::string("5,")},
+        {"1 CE, equals: zero text becomes the operand", "5 + 3 CE", "=", 1, EntryState::OPS, "=",
+         "0,", std::string("0,")},
+        {"1 NEG: nothing", "5 + -", "=", 1, EntryState::NEG, "+", "-", std::string("5,")},
+        {"C: operands back to 0", "5 + 3 X", "C", 0, EntryState::NONE, " ", "0,", 0.0},
+        {"unknown caption: nothing", "5 +", "x", 1, EntryState::OPS, "+", "5,", std::string("5,")},
+    };
+    return cases;
+}
+
+TEST_P(CalculatorEngineTest, StateTable) {
+    for (const StateCase& c : stateCases()) {
+        SCOPED_TRACE(c.name);
+        Calculator calc(sep);
+        calc.keys(c.setup);
+        if (std::string(c.key) == "x")
+            calc.engine.operatorKey(c.key);
+        else
+            calc.press(c.key);
+
+        EXPECT_EQ(calc.engine.OperandCount, c.count);
+        EXPECT_EQ(text(calc.keypad.state), text(c.state));
+        EXPECT_EQ(calc.engine.PendingOperator, c.pending);
+        EXPECT_EQ(calc.keypad.Readout, loc(c.readout));
+        Operand first = c.first;
+        if (auto* s = std::get_if<std::string>(&first)) *s = loc(*s);
+        EXPECT_TRUE(calc.engine.FirstOperand == first) << "FirstOperand differs";
+        EXPECT_TRUE(calc.dialogs.boxes.empty());
+    }
+}
+
+TEST_P(CalculatorEngineTest, ResetLeavesTheOperandsAndClearOperandsTheRest) {
+    Calculator calc(sep);
+    calc.keys("1,5 + 2 X");  // FirstOperand 3.5, pending X, point keyed on the way
+    calc.keys("4");
+    calc.engine.reset();
+    EXPECT_EQ(calc.keypad.Readout, loc("0,"));
+    EXPECT_FALSE(calc.keypad.PointKeyed);
+    EXPECT_EQ(text(calc.keypad.state), "NONE");
+    EXPECT_EQ(calc.engine.OperandCount, 0);
+    EXPECT_EQ(calc.engine.PendingOperator, " ");
+    EXPECT_TRUE(calc.engine.FirstOperand == Operand(3.5));
+
+    calc.keys("1,");
+    calc.engine.clearOperands();
+    EXPECT_EQ(calc.keypad.Readout, loc("0,"));
+    EXPECT_TRUE(calc.engine.FirstOperand == Operand(0.0));
+    EXPECT_TRUE(calc.engine.SecondOperand == Operand(0.0));
+}
+
+// Amounts too long for a double, and results beyond its range, are refused with error 6; the
+// first operand is shown again and the calculation goes on.
+struct OverflowCase {
+    std::string name;
+    std::string keys;
+    std::string readout;
+    std::vector<RecordedBox> boxes;
+    std::string thenKeys;
+    std::string thenReadout;
+};
+
+std::vector<OverflowCase> overflowCases() {
+    const std::string tooLong(400, '7');                   // beyond any double
+    const std::string e308 = "1" + std::string(308, '0');  // 1E+308, still a double
+    // The largest double: shown to 15 digits it would read 1,79769313486232E+308, beyond range.
+    const std::string largest = "17976931348623157" + std::string(292, '0');
+    return {
+        {"first operand text too long",
+         tooLong + " + 1 =",
+         tooLong + ",",
+         {overflowBox},
+         "2 + 3 =",
+         "5"},
+        {"second operand text too long",
+         "5 + " + tooLong + " =",
+         "5,",
+         {overflowBox},
+         "+ 1 =",
+         "6"},
+        {"operand too long after equals",
+         "5 = " + tooLong + " =",
+         "5,",
+         {overflowBox},
+         "X 2 =",
+         "10"},
+        {"product overflows", e308 + " X 10 =", e308 + ",", {overflowBox}, "+ 1 =", "1E+308"},
+        // Refused at "/": the running result stays a number and is divided next.
+        {"running result overflows",
+         e308 + " X 1 X 10 /",
+         "1E+308",
+         {overflowBox},
+         "10 =",
+         "1E+307"},
+        {"difference overflows downwards",
+         "- " + e308 + " - " + e308 + " =",
+         "-" + e308 + ",",
+         {overflowBox},
+         "+ 1 =",
+         "-1E+308"},
+        {"quotient overflows", e308 + " / 0,1 =", e308 + ",", {overflowBox}, "X 0 =", "0"},
+        {"sum overflows", e308 + " + " + e308 + " =", e308 + ",", {overflowBox}, "- 1 =", "1E+308"},
+        {"result whose text would not read back",
+         largest + " + 0 =",
+         largest + ",",
+         {overflowBox},
+         "- " + e308 + " =",
+         "7,97693134862316E+307"},
+        {"division by zero comes before the first operand is read",
+         tooLong + " / 0 =",
+         tooLong + ",",
+         {divisionBox},
+         "2 =",
+         "2"},
+    };
+}
+
+TEST_P(CalculatorEngineTest, OverflowIsRefusedAndTheCalculationGoesOn) {
+    for (const OverflowCase& c : overflowCases()) {
+        SCOPED_TRACE(c.name);
+        Calculator calc(sep);
+        calc.keys(c.keys);
+        EXPECT_EQ(calc.keypad.Readout, loc(c.readout));
+        EXPECT_EQ(text(calc.keypad.state), "OPS");
+        EXPECT_EQ(calc.engine.OperandCount, 1);
+        EXPECT_EQ(calc.dialogs.boxes, c.boxes);
+
+        calc.keys(c.thenKeys);
+        EXPECT_EQ(calc.keypad.Readout, loc(c.thenReadout));
+        EXPECT_EQ(calc.dialogs.boxes, c.boxes) << "no further box once the values fit";
+    }
+}
+
+// Random key sequences: after every key the readout is something the calculator's converted
+// display can read (a number, or a lone minus sign waiting for its amount) and the engine state
+// is one the keys can reach.
+TEST_P(CalculatorEngineTest, RandomSequencesKeepTheReadoutANumber) {
+    const std::vector<std::string> keySet = {"0", "1", "2", "3",  "4", "5", "6", "7", "8",
+                                             "9", ",", "C", "CE", "/", "+", "X", "-", "="};
+    const std::vector<std::string> pendings = {" ", "/", "+", "X", "-", "="};
+    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+        std::mt19937 rng(seed);
+        Calculator calc(sep);
+        std::string keyed;
+        std::string problem;
+        for (int step = 0; step < 80 && problem.empty(); ++step) {
+            const std::string& key = keySet[rng() % keySet.size()];
+            keyed += key + " ";
+            try {
+                calc.press(key);
+            } catch (const std::exception& e) {
+                problem = std::string("threw ") + e.what();
+                break;
+            } catch (...) {
+                problem = "threw";
+                break;
+            }
+            const std::string& r = calc.keypad.Readout;
+            std::string lower = r;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            const CalculatorEngine& eng = calc.engine;
+            if (r != "-" && !parseLocaleNumber(r, sep))
+                problem = "readout '" + r + "' is not a number";
+            else if (lower.find("inf") != std::string::npos ||
+                     lower.find("nan") != std::string::npos)
+                problem = "readout '" + r + "' shows a non-number";
+            else if (eng.OperandCount != 0 && eng.OperandCount != 1)
+                problem = "operand count " + std::to_string(eng.OperandCount);
+            else if (std::find(pendings.begin(), pendings.end(), eng.PendingOperator) ==
+                     pendings.end())
+                problem = "pending operator '" + eng.PendingOperator + "'";
+            else if (calc.keypad.state == EntryState::NEG &&
+                     r != (eng.OperandCount == 0 ? loc("-0,") : std::string("-")))
+                problem = "minus sign shown as '" + r + "'";
+            else if (r == "-" && calc.keypad.state != EntryState::NEG)
+                problem = "a lone minus outside NEG";
+            else if (isOperatorKey(key) && calc.keypad.state == EntryState::OPS &&
+                     eng.OperandCount == 1) {
+                // The display shows the running result: the text taken, or the number computed.
+                const auto* firstText = std::get_if<std::string>(&eng.FirstOperand);
+                const auto* firstNumber = std::get_if<double>(&eng.FirstOperand);
+                const std::string shown = firstText ? *firstText
+                                          : firstNumber
+                                              ? formatGeneral(*firstNumber, sep).value_or("?")
+                                              : "?";
+                if (shown != r) problem = "readout '" + r + "' is not the result '" + shown + "'";
+            }
+            for (const RecordedBox& box : calc.dialogs.boxes)
+                if (!(box == divisionBox) && !(box == overflowBox))
+                    problem = "unexpected box '" + box.text + "'";
+        }
+        if (!problem.empty()) {
+            ADD_FAILURE() << "seed " << seed << ", separator '" << sep << "', keys: " << keyed
+                          << "-> " << problem;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, CalculatorEngineTest, ::testing::Values(",", "."),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param == "," ? std::string("Comma") : std::string("Point");
+                         });
+
+}  // namespace
+}  // namespace quorvel

@@ -1,1 +1,194 @@
-// Tests are added here.
+// The amount keypad's key rules, with a comma and with a point as the locale's separator.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "conversion/AmountKeypad.h"
+#include "currency/NumberText.h"
+
+namespace quorvel {
+namespace {
+
+// Texts below are written for a comma; the point run swaps every comma for a point.
+std::string localised(std::string text, const std::string& sep) {
+    std::string out;
+    for (char c : text) {
+        if (c == ',')
+            out += sep;
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Presses one key: "0".."9", "," (the decimal key), "C" or "CE".
+void press(AmountKeypad& keypad, const std::string& key) {
+    if (key == ",")
+        keypad.decimal();
+    else if (key == "C")
+        keypad.cancel();
+    else if (key == "CE")
+        keypad.cancelEntry();
+    else
+        keypad.digit(key[0] - '0');
+}
+
+class AmountKeypadTest : public ::testing::TestWithParam<std::string> {
+protected:
+    std::string sep = GetParam();
+    std::string loc(const std::string& text) const { return localised(text, sep); }
+};
+
+// One key from each state the keypad can be in. States NEG and OPS are set by the calculator's
+// operator keys, so the rows put the keypad in them directly, as the engine does.
+struct Transition {
+    const char* name;
+    const char* readout;  // before the key
+    bool pointKeyed;
+    EntryState state;
+    const char* key;
+    const char* expectedReadout;
+    bool expectedPoint;
+    EntryState expectedState;
+};
+
+const Transition transitions[] = {
+    {"digit after opening", "0,", false, EntryState::NONE, "5", "5,", false, EntryState::NUMS},
+    {"digit replaces a result after an operator", "12", false, EntryState::OPS, "5", "5,", false,
+     EntryState::NUMS},
+    {"digit replaces a result with decimals", "0,125", false, EntryState::OPS, "5", "5,", false,
+     EntryState::NUMS},
+    // An operator key leaves PointKeyed as it was; a new amount still starts before the point.
+    {"digit after an operator forgets the point", "1,5", true, EntryState::OPS, "5", "5,", false,
+     EntryState::NUMS},
+    {"digit after CE", "0,", false, EntryState::CE, "5", "5,", false, EntryState::NUMS},
+    {"digit goes before the trailing separator", "12,", false, EntryState::NUMS, "5", "125,", false,
+     EntryState::NUMS},
+    {"digit appended after the point", "12,3", true, EntryState::NUMS, "5", "12,35", true,
+     EntryState::NUMS},
+    {"digit right after the decimal key", "12,", true, EntryState::NUMS, "5", "12,5", true,
+     EntryState::NUMS},
+    {"digit in a signed amount stays signed", "-5,", false, EntryState::NUMS, "3", "-53,", false,
+     EntryState::NUMS},
+    {"digit after a lone minus", "-", false, EntryState::NEG, "5", "-5,", false, EntryState::NUMS},
+    {"digit after a minus in front of zero", "-0,", false, EntryState::NEG, "5", "-5,", false,
+     EntryState::NUMS},
+    {"decimal after opening", "0,", false, EntryState::NONE, ",", "0,", true, EntryState::NUMS},
+    {"decimal replaces a result", "12", false, EntryState::OPS, ",", "0,", true, EntryState::NUMS},
+    {"decimal after CE", "0,", false, EntryState::CE, ",", "0,", true, EntryState::NUMS},
+    {"decimal keeps the digits keyed", "12,", false, EntryState::NUMS, ",", "12,", true,
+     EntryState::NUMS},
+    {"second decimal changes nothing", "12,3", true, EntryState::NUMS, ",", "12,3", true,
+     EntryState::NUMS},
+    {"decimal after a lone minus", "-", false, EntryState::NEG, ",", "-0,", true, EntryState::NUMS},
+    {"C from NUMS with point", "12,3", true, EntryState::NUMS, "C", "0,", false, EntryState::NONE},
+    {"C from NEG", "-", false, EntryState::NEG, "C", "0,", false, EntryState::NONE},
+    {"C from OPS", "12", false, EntryState::OPS, "C", "0,", false, EntryState::NONE},
+    {"CE from NUMS with point", "12,3", true, EntryState::NUMS, "CE", "0,", false, EntryState::CE},
+    {"CE from NEG", "-", false, EntryState::NEG, "CE", "0,", false, EntryState::CE},
+    {"CE from OPS", "12", false, EntryState::OPS, "CE", "0,", false, EntryState::CE},
+    {"CE from NONE", "0,", false, EntryState::NONE, "CE", "0,", false, EntryState::CE},
+};
+
+TEST_P(AmountKeypadTest, EachKeyFromEachState) {
+    for (const Transition& t : transitions) {
+        SCOPED_TRACE(t.name);
+        AmountKeypad keypad(sep);
+        keypad.Readout = loc(t.readout);
+        keypad.PointKeyed = t.pointKeyed;
+        keypad.state = t.state;
+
+        press(keypad, t.key);
+
+        EXPECT_EQ(keypad.Readout, loc(t.expectedReadout));
+        EXPECT_EQ(keypad.PointKeyed, t.expectedPoint);
+        EXPECT_EQ(text(keypad.state), text(t.expectedState));
+    }
+}
+
+// Key sequences from a freshly opened keypad, with the readout after every key.
+struct Sequence {
+    const char* name;
+    std::vector<std::string> keys;
+    std::vector<std::string> readouts;
+};
+
+const Sequence sequences[] = {
+    {"digits, decimal, trailing zero kept",
+     {"1", "2", ",", "5", "0"},
+     {"1,", "12,", "12,", "12,5", "12,50"}},
+    {"decimal first", {",", "5"}, {"0,", "0,5"}},
+    {"leading zeros stay", {"0", "0", "7"}, {"0,", "00,", "007,"}},
+    {"decimal pressed twice", {"3", ",", ",", "1", ","}, {"3,", "3,", "3,", "3,1", "3,1"}},
+    {"C then a new amount", {"4", ",", "2", "C", "7", "1"}, {"4,", "4,", "4,2", "0,", "7,", "71,"}},
+    {"C forgets the point", {",", "C", "8", "9"}, {"0,", "0,", "8,", "89,"}},
+    {"CE then a new amount",
+     {"4", ",", "2", "CE", "7", ",", "1"},
+     {"4,", "4,", "4,2", "0,", "7,", "7,", "7,1"}},
+};
+
+TEST_P(AmountKeypadTest, SequencesFromOpening) {
+    for (const Sequence& s : sequences) {
+        SCOPED_TRACE(s.name);
+        AmountKeypad keypad(sep);
+        EXPECT_EQ(keypad.Readout, loc("0,"));
+        ASSERT_EQ(s.keys.size(), s.readouts.size());
+        for (std::size_t i = 0; i < s.keys.size(); ++i) {
+            SCOPED_TRACE("after key " + std::to_string(i + 1) + " '" + s.keys[i] + "'");
+            press(keypad, s.keys[i]);
+            EXPECT_EQ(keypad.Readout, loc(s.readouts[i]));
+            // Every text the keypad builds is a number for the locale's reader.
+            EXPECT_TRUE(parseLocaleNumber(keypad.Readout, sep).has_value()) << keypad.Readout;
+        }
+    }
+}
+
+TEST_P(AmountKeypadTest, InitialiseAndCancelStartAFreshEntry) {
+    AmountKeypad keypad(sep);
+    EXPECT_EQ(keypad.Readout, loc("0,"));
+    EXPECT_FALSE(keypad.PointKeyed);
+    EXPECT_EQ(text(keypad.state), "NONE");
+    EXPECT_EQ(keypad.decimalCaption(), sep);
+
+    for (const std::string key : {"1", ",", "2"}) press(keypad, key);
+    keypad.initialise();
+    press(keypad, "3");
+    EXPECT_EQ(keypad.Readout, loc("3,")) << "initialise() must forget the point";
+
+    for (const std::string key : {",", "2"}) press(keypad, key);
+    keypad.cancel();
+    EXPECT_EQ(keypad.Readout, loc("0,"));
+    EXPECT_EQ(text(keypad.state), "NONE");
+    press(keypad, "4");
+    EXPECT_EQ(keypad.Readout, loc("4,"));
+}
+
+TEST_P(AmountKeypadTest, NoLimitOnTheNumberOfDigits) {
+    AmountKeypad keypad(sep);
+    std::string digits;
+    for (int i = 0; i < 400; ++i) {
+        keypad.digit(i % 10);
+        digits += static_cast<char>('0' + i % 10);
+    }
+    EXPECT_EQ(keypad.Readout, digits + sep);
+    keypad.decimal();
+    for (int i = 0; i < 400; ++i) keypad.digit(9);
+    EXPECT_EQ(keypad.Readout, digits + sep + std::string(400, '9'));
+}
+
+TEST_P(AmountKeypadTest, KeyOutsideTheDigitsIsIgnored) {
+    AmountKeypad keypad(sep);
+    keypad.digit(1);
+    for (int bad : {-1, 10, 42}) keypad.digit(bad);
+    EXPECT_EQ(keypad.Readout, loc("1,"));
+    EXPECT_EQ(text(keypad.state), "NUMS");
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, AmountKeypadTest, ::testing::Values(",", "."),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param == "," ? std::string("Comma") : std::string("Point");
+                         });
+
+}  // namespace
+}  // namespace quorvel
