@@ -1,1 +1,498 @@
-// Tests are added here.
+// The four conversion panels: rows, keypad, opening, refresh, layout, focus, print and quit.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "conversion/ConversionPanel.h"
+#include "support/FakeServices.h"
+#include "support/RecordingNavigator.h"
+#include "ui/Twips.h"
+
+namespace quorvel {
+namespace {
+
+// The shipped rates with r(FFR) and r(DEM) replaced, in the rates file's bytes.
+std::string ratesFile(const std::string& ffr = "6.5", const std::string& dem = "0.0195") {
+    std::istringstream shipped(test::defaultRatesFile());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(shipped, line);) lines.push_back(line);
+    lines.at(0) = ffr + "\r";
+    lines.at(2) = dem + "\r";
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\n";
+    return bytes;
+}
+
+// A point in an expected text stands for the separator.
+QString localised(const char* text, const std::string& sep) {
+    return QString::fromUtf8(text).replace(QLatin1Char('.'), QString::fromStdString(sep));
+}
+
+QLabel* label(QWidget& panel, const char* name) {
+    auto* found = panel.findChild<QLabel*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+QPushButton* button(QWidget& panel, const QString& name) {
+    auto* found = panel.findChild<QPushButton*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+// Clicks the keys of a sequence: digits, '.' for the decimal key, 'C' for Cancel.
+void key(QWidget& panel, const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+        QString name = *k == '.'   ? QStringLiteral("Decimal")
+                       : *k == 'C' ? QStringLiteral("Cancel")
+                                   : QStringLiteral("Number(%1)").arg(QLatin1Char(*k));
+        if (QPushButton* b = button(panel, name)) QTest::mouseClick(b, Qt::LeftButton);
+    }
+}
+
+QString accessibleName(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// A panel opened on a fresh context whose folder holds `rates` (none when empty).
+struct OpenPanel {
+    explicit OpenPanel(int base, const std::string& sep = ",",
+                       const std::string& rates = ratesFile())
+        : t(sep) {
+        if (!rates.empty()) t.folder.write(rates);
+        panel = std::make_unique<ConversionPanel>(base, t.context, navigator);
+    }
+    test::TestContext t;
+    test::RecordingNavigator navigator;
+    std::unique_ptr<ConversionPanel> panel;
+};
+
+struct PanelName {
+    int base;
+    const char* name;
+};
+constexpr PanelName AllPanels[] = {
+    {EUR, "frmEuro"}, {FFR, "frmFranc"}, {DEM, "frmAllem"}, {USD, "frmEtats"}};
+
+TEST(ConversionPanel, KeyedAmountsGiveTheWorkedExamplesInBothSeparators) {
+    struct Case {
+        int base;
+        const char* keys;
+        const char* readout;
+        const char* row;
+        const char* shown;
+    } cases[] = {
+        {EUR, "2.5", "2.5", "lblFFR", "16.25"},
+        {FFR, "100", "100.", "lblEUR", "15.3846"},
+        {FFR, "100", "100.", "lblDEM", "0.3"},
+        {FFR, "1", "1.", "lblEUR", "0.1538"},
+        {DEM, "1", "1.", "lblEUR", "51.2821"},  // one hundred marks
+        {USD, "1", "1.", "lblEUR", "0.8482"},   // 1 / 1.1789
+        {USD, "1", "1.", "lblFFR", "5.5136"},   // 6.5 / 1.1789
+        {EUR, "12.5", "12.5", "lblFFR", "81.25"},
+        {EUR, "007", "007.", "lblFFR", "45.5"},  // leading zeros stay in the readout
+        {EUR, "9C", "0.", "lblFFR", "0"},        // C starts again from zero
+        {EUR, "9C7", "7.", "lblFFR", "45.5"},
+        {EUR, "..", "0.", "lblFFR", "0"},
+    };
+    for (const std::string sep : {",", "."}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.keys) + " on base " + std::to_string(c.base) + " sep " +
+                         sep);
+            OpenPanel open(c.base, sep);
+            open.panel->show();
+            key(*open.panel, c.keys);
+            EXPECT_EQ(open.panel->Readout->text(), localised(c.readout, sep));
+            open.panel->onTimer1Tick();
+            EXPECT_EQ(label(*open.panel, c.row)->text(), localised(c.shown, sep));
+            EXPECT_EQ(open.panel->Decimal->text(), QString::fromStdString(sep));
+            EXPECT_TRUE(open.t.dialogs.boxes.empty());
+        }
+    }
+}
+
+TEST(ConversionPanel, OpensOnTheZeroTextAndTheFirstTickFillsEveryRowWithZero) {
+    for (const std::string sep : {",", "."}) {
+        for (const PanelName& p : AllPanels) {
+            SCOPED_TRACE(std::string(p.name) + " sep " + sep);
+            OpenPanel open(p.base, sep);
+            ConversionPanel& panel = *open.panel;
+            EXPECT_EQ(panel.Readout->text(), QString::fromStdString("0" + sep));
+            EXPECT_EQ(panel.Decimal->text(), QString::fromStdString(sep));
+            EXPECT_TRUE(panel.Timer1->isActive());
+            EXPECT_EQ(panel.Timer1->interval(), 100);
+            EXPECT_EQ(panel.Timer1->objectName(), QStringLiteral("Timer1"));
+            EXPECT_TRUE(open.t.dialogs.boxes.empty());
+
+            panel.onTimer1Tick();
+            for (QLabel* value : panel.valueLabels) {
+                SCOPED_TRACE(value->objectName().toStdString());
+                EXPECT_EQ(value->text(), QStringLiteral("0"));
+                // The value stays readable: the accessible name is the text itself.
+                EXPECT_EQ(accessibleName(value), QStringLiteral("0"));
+            }
+        }
+    }
+}
+
+TEST(ConversionPanel, MissingRatesFileGivesTwentyReportsAndThePanelStillWorks) {
+    for (const PanelName& p : AllPanels) {
+        SCOPED_TRACE(p.name);
+        OpenPanel open(p.base, ",", "");
+        std::vector<int> expected(20, 52);
+        expected[0] = 53;
+        EXPECT_EQ(open.t.dialogs.errorNumbers(), expected);
+        ASSERT_EQ(open.t.dialogs.boxes.size(), 20u);
+        EXPECT_EQ(open.t.dialogs.boxes[0],
+                  (test::RecordedBox{test::RecordedBox::Error, "Erreur numéro 53 .", "Erreur"}));
+        EXPECT_EQ(open.t.dialogs.boxes[19].text, "Erreur numéro 52 .");
+
+        // Every step of the opening ran: centred, timer started, keypad ready.
+        EXPECT_EQ(open.panel->frameGeometry().topLeft(),
+                  QPoint((1280 - 451) / 2, (1024 - 460) / 2));
+        EXPECT_TRUE(open.panel->Timer1->isActive());
+        open.panel->show();
+        key(*open.panel, "42.5");
+        EXPECT_EQ(open.panel->Readout->text(), QStringLiteral("42,5"));
+        open.panel->onTimer1Tick();
+        if (p.base == EUR) {
+            // On the euro panel an empty rate counts as zero.
+            for (QLabel* value : open.panel->valueLabels) EXPECT_EQ(value->text(), "0");
+        }
+        EXPECT_TRUE(open.panel->isVisible());
+        EXPECT_EQ(open.t.dialogs.boxes.size(), 20u);  // the ticks report nothing
+    }
+}
+
+constexpr const char* SharedRowCodes[16] = {"BEF", "NLG", "ITL", "DKK", "IEP", "GBP", "GRD", "ESP",
+                                            "PTE", "CHF", "SEK", "NOK", "FIM", "ATS", "CAD", "JPY"};
+constexpr const char* SharedRowCaptions[16] = {
+    "BEF - Franc belge",      "100 NLG - Florin",   "1000 ITL - Lire",     "100 DKK - Couronne",
+    "IEP - Livre irlandaise", "GBP - Livre",        "100 GRD - Drachme",   "100 ESP - Peseta",
+    "100 PTE - Escudo",       "100 CHF - Franc ch", "100 SEK - Couronne",  "100 NOK - Couronne",
+    "100 FIM - Markka",       "100 ATS - Shilling", "CAD - Dollar Canad.", "100 JPY - Yen"};
+constexpr const char* SharedRowCountries[16] = {
+    "Belgique", "Pays-Bas", "Italie", "Danemark", "Irlande",  "Gde-Bretagne", "Grece",  "Espagne",
+    "Portugal", "Suisse",   "Suede",  "Norvege",  "Finlande", "Autriche",     "Canada", "Japon"};
+
+TEST(ConversionPanel, EachPanelShowsItsSettingsAndItsRowsInOrder) {
+    struct FirstRow {
+        const char* label;
+        const char* caption;
+        const char* country;
+    };
+    struct Case {
+        int base;
+        const char* name;
+        const char* caption;
+        const char* title;
+        const char* keyed;
+        const char* baseCountry;
+        FirstRow first[3];
+    } cases[] = {
+        {EUR,
+         "frmEuro",
+         "Euro",
+         "Equivalence  des autres  monnaies par  rapport  à   l'   Euro ",
+         "EUR - Euro",
+         "CEE",
+         {{"lblFFR", "FFR - Franc", "France"},
+          {"lblUSD", "USD - Dollar", "Etats-Unis"},
+          {"lblDEM", "100 DEM - D Mark", "Allemagne"}}},
+        {FFR,
+         "frmFranc",
+         "Franc",
+         "Equivalence  des autres  monnaies par  rapport     au Franc",
+         "FFR - Franc",
+         "France",
+         {{"lblEUR", "EUR - Euro", "CEE"},
+          {"lblUSD", "USD - Dollar", "Etats-Unis"},
+          {"lblDEM", "100 DEM - D Mark", "Allemagne"}}},
+        {DEM,
+         "frmAllem",
+         "Deutsche Mark",
+         "Equivalence  des autres  monnaies par  rapport      au Deutsche Mark",
+         "100 DEM - D Mark",
+         "Allemagne",
+         {{"lblEUR", "EUR - Euro", "CEE"},
+          {"lblFFR", "FFR - Franc", "France"},
+          {"lblUSD", "USD - Dollar", "Etats-Unis"}}},
+        {USD,
+         "frmEtats",
+         "Dollar",
+         "Equivalence  des autres  monnaies par  rapport     au Dollar",
+         "USD - Dollar",
+         "Etats-Unis",
+         {{"lblEUR", "EUR -Euro", "CEE"},  // no blank after the dash on this panel alone
+          {"lblFFR", "FFR - Franc", "France"},
+          {"lblDEM", "100 DEM - D Mark", "Allemagne"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenPanel open(c.base);
+        ConversionPanel& panel = *open.panel;
+        EXPECT_EQ(panel.objectName(), QLatin1String(c.name));
+        EXPECT_EQ(panel.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(label(panel, "Label39")->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(label(panel, "Label40")->text(), QString::fromUtf8(c.keyed));
+        EXPECT_EQ(panel.baseFlag->accessibleName(), QString::fromUtf8(c.baseCountry));
+        EXPECT_FALSE(panel.baseFlag->pixmap().isNull());
+
+        for (int k = 0; k < RateCount; ++k) {
+            const bool shared = k >= 3;
+            const std::string code =
+                shared ? SharedRowCodes[k - 3] : std::string(c.first[k].label).substr(3);
+            const QString caption =
+                QString::fromUtf8(shared ? SharedRowCaptions[k - 3] : c.first[k].caption);
+            const QString country =
+                QString::fromUtf8(shared ? SharedRowCountries[k - 3] : c.first[k].country);
+            SCOPED_TRACE("row " + std::to_string(k + 1) + " " + code);
+            const auto row = static_cast<std::size_t>(k);
+            QLabel* value = panel.valueLabels[row];
+            EXPECT_EQ(value->objectName(), QString::fromStdString("lbl" + code));
+            EXPECT_EQ(value->y(), px(360 * k));
+            EXPECT_EQ(panel.captionLabels[row]->text(), caption);
+            EXPECT_EQ(panel.captionLabels[row]->y(), px(60 + 360 * k));
+            EXPECT_EQ(panel.countryLabels[row]->text(), country);
+            EXPECT_EQ(panel.flagPictures[row]->y(), px(360 * k - 60));
+            EXPECT_EQ(panel.flagPictures[row]->accessibleName(), country);
+            EXPECT_FALSE(panel.flagPictures[row]->pixmap().isNull());
+            EXPECT_EQ(value->accessibleDescription(), caption);
+            EXPECT_TRUE(value->accessibleName().isEmpty());
+        }
+        // The base currency has no row of its own.
+        const std::string own = "lbl" + std::string(currencyAt(c.base).code);
+        EXPECT_EQ(panel.findChild<QLabel*>(QString::fromStdString(own)), nullptr);
+    }
+}
+
+TEST(ConversionPanel, LayoutFollowsTheTwips) {
+    struct Case {
+        int base;
+        const char* control;
+        int left, top, width, height;
+    } cases[] = {
+        {EUR, "lblFFR", 2040, 0, 1335, 315},        {EUR, "lblITL", 2040, 1800, 1355, 315},
+        {FFR, "lblJPY", 2040, 6480, 1335, 315},     {EUR, "captionFFR", 3480, 60, 1575, 255},
+        {DEM, "captionFFR", 3480, 420, 1575, 255},  {FFR, "captionEUR", 3480, 60, 1575, 255},
+        {DEM, "captionEUR", 3420, 60, 1515, 255},   {USD, "captionEUR", 3480, 60, 1515, 255},
+        {DEM, "captionUSD", 3480, 780, 1515, 255},  {EUR, "flagFFR", 5040, -60, 480, 480},
+        {USD, "flagJPY", 5040, 6420, 480, 480},     {USD, "countryJPY", 5640, 6540, 1035, 255},
+        {EUR, "flagBase", 780, 135, 480, 480},      {USD, "flagBase", 780, 120, 480, 480},
+        {FFR, "Label39", 240, 720, 1515, 1455},     {FFR, "Number(7)", 240, 2580, 435, 435},
+        {FFR, "Number(9)", 1320, 2580, 435, 435},   {FFR, "Number(5)", 780, 3120, 435, 435},
+        {FFR, "Number(1)", 240, 3660, 435, 435},    {FFR, "Number(0)", 240, 4200, 435, 435},
+        {FFR, "Cancel", 780, 4200, 435, 435},       {FFR, "Decimal", 1320, 4200, 435, 435},
+        {DEM, "Label40", 240, 4680, 1515, 195},     {DEM, "Readout", 240, 4860, 1575, 375},
+        {DEM, "cmdImprimer", 420, 5520, 1215, 375}, {DEM, "cmdQuitter", 420, 6240, 1215, 375},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " on base " + std::to_string(c.base));
+        OpenPanel open(c.base);
+        auto* control = open.panel->findChild<QWidget*>(QLatin1String(c.control));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), twipsRect(c.left, c.top, c.width, c.height));
+    }
+}
+
+TEST(ConversionPanel, FixedWindowWithTheStylesOfItsDesign) {
+    for (const PanelName& p : AllPanels) {
+        SCOPED_TRACE(p.name);
+        OpenPanel open(p.base);
+        ConversionPanel& panel = *open.panel;
+        EXPECT_EQ(panel.size(), QSize(451, 460));  // 6765 x 6900 twips
+        EXPECT_EQ(panel.minimumSize(), panel.maximumSize());
+        const Qt::WindowFlags flags = panel.windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(panel.windowIcon().isNull());
+
+        EXPECT_EQ(panel.Readout->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+        EXPECT_EQ(panel.Readout->palette().color(QPalette::Window), QColor(0, 0, 0));
+        EXPECT_TRUE(panel.Readout->autoFillBackground());
+        EXPECT_EQ(panel.Readout->font().pointSizeF(), 12.0);
+        EXPECT_EQ(panel.Readout->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        EXPECT_NE(panel.Readout->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(panel.Label40->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+        EXPECT_EQ(panel.Label40->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_EQ(panel.Label39->font().pointSizeF(), 9.75);
+        EXPECT_TRUE(panel.Label39->wordWrap());
+        EXPECT_EQ(panel.Label39->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        for (QLabel* value : panel.valueLabels) {
+            EXPECT_EQ(value->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+            EXPECT_NE(value->frameShape(), QFrame::NoFrame);
+        }
+        for (QLabel* caption : panel.captionLabels)
+            EXPECT_EQ(caption->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(panel.Number[8]->text(), QStringLiteral("8"));
+        EXPECT_EQ(panel.Cancel->text(), QStringLiteral("C"));
+        EXPECT_EQ(accessibleName(panel.cmdImprimer), QStringLiteral("Imprimer"));
+        EXPECT_EQ(accessibleName(panel.cmdQuitter), QStringLiteral("Quitter"));
+    }
+}
+
+TEST(ConversionPanel, OpensCentredWhateverTheScreenAllFourAtTheSamePlace) {
+    for (const QSize screen : {QSize(1000, 700), QSize(1920, 1080), QSize(640, 480)}) {
+        for (const PanelName& p : AllPanels) {
+            SCOPED_TRACE(std::string(p.name) + " on " + std::to_string(screen.width()));
+            test::TestContext t;
+            t.folder.write(ratesFile());
+            t.screen.screenSize = screen;
+            test::RecordingNavigator navigator;
+            ConversionPanel panel(p.base, t.context, navigator);
+            EXPECT_EQ(panel.frameGeometry().topLeft(),
+                      QPoint((screen.width() - 451) / 2, (screen.height() - 460) / 2));
+        }
+    }
+}
+
+TEST(ConversionPanel, QuitterHoldsTheFocusThenTabFollowsTheKeys) {
+    OpenPanel open(FFR);
+    ConversionPanel& panel = *open.panel;
+    EXPECT_EQ(panel.focusWidget(), panel.cmdQuitter);
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    ASSERT_EQ(QApplication::focusWidget(), panel.cmdQuitter);
+
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 14; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order,
+              (QStringList{"cmdQuitter", "cmdImprimer", "Number(0)", "Number(1)", "Number(2)",
+                           "Number(3)", "Number(4)", "Number(5)", "Number(6)", "Number(7)",
+                           "Number(8)", "Number(9)", "Cancel", "Decimal", "cmdQuitter"}));
+}
+
+TEST(ConversionPanel, QuitterClosesThePanelThenShowsTheMainWindow) {
+    OpenPanel open(DEM);
+    QPointer<ConversionPanel> panel = open.panel.release();
+    panel->setAttribute(Qt::WA_DeleteOnClose);  // as the navigator does
+    panel->show();
+    QTest::mouseClick(panel->cmdQuitter, Qt::LeftButton);
+    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
+    ASSERT_FALSE(panel.isNull());  // deletion waits until the handler has returned
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(panel->Timer1->isActive());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.isNull());
+}
+
+TEST(ConversionPanel, ReopeningStartsFromZeroWithTheRatesReadAnew) {
+    test::TestContext t;
+    t.folder.write(ratesFile("6.5"));
+    test::RecordingNavigator navigator;
+    {
+        ConversionPanel first(EUR, t.context, navigator);
+        first.show();
+        key(first, "3.5");
+        first.onTimer1Tick();
+        EXPECT_EQ(first.valueLabels[0]->text(), QStringLiteral("22,75"));
+        QTest::mouseClick(first.cmdQuitter, Qt::LeftButton);
+    }
+    t.folder.write(ratesFile("7"));
+    ConversionPanel again(EUR, t.context, navigator);
+    again.show();
+    EXPECT_EQ(again.Readout->text(), QStringLiteral("0,"));
+    again.onTimer1Tick();
+    EXPECT_EQ(again.valueLabels[0]->text(), QStringLiteral("0"));
+    key(again, "1");
+    again.onTimer1Tick();
+    EXPECT_EQ(again.valueLabels[0]->text(), QStringLiteral("7"));
+}
+
+TEST(ConversionPanel, RowsAreComputedOnEveryTickEvenWhileHidden) {
+    OpenPanel open(EUR);
+    ConversionPanel& panel = *open.panel;
+    panel.show();
+    key(panel, "2");
+    panel.onTimer1Tick();
+    EXPECT_EQ(panel.valueLabels[0]->text(), QStringLiteral("13"));
+    panel.hide();
+    open.t.context.rateStore.set(FFR, 8.0);
+    panel.onTimer1Tick();
+    EXPECT_EQ(panel.valueLabels[0]->text(), QStringLiteral("16"));
+}
+
+TEST(ConversionPanel, ImprimerHandsTheFiguresToTheSheetAndComesBackUnchanged) {
+    struct Case {
+        int base;
+        int openerId;
+        const char* title;
+        const char* rows[3][2];  // country, currency caption
+    } cases[] = {
+        {EUR,
+         OpenerEuro,
+         "Valeur des monnaies pour 1 Euro",
+         {{"France", "FRR - Franc"},
+          {"Etats-Unis", "USD - Dollar"},
+          {"Allemagne", "100 DEM - D Mark"}}},
+        {FFR,
+         OpenerFranc,
+         "Valeur des monnaies pour 1 Franc",
+         {{"CEE", "EUR - Euro"},
+          {"Etats-Unis", "USD - Dollar"},
+          {"Allemagne", "100 DEM - D Mark"}}},
+        {USD,
+         OpenerEtats,
+         "Valeur des monnaies pour 1 Dollar",
+         {{"CEE", "EUR - Euro"}, {"France", "FFR - Franc"}, {"Allemagne", "100 DEM - D Mark"}}},
+        {DEM,
+         OpenerAllem,
+         "Valeur des monnaies pour 100 Deutsche Mark",
+         {{"CEE", "EUR - Euro"}, {"France", "FFR - Franc"}, {"Etats-Unis", "USD - Dollar"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        OpenPanel open(c.base);
+        ConversionPanel& panel = *open.panel;
+        panel.show();
+        key(panel, "12.5");
+        panel.onTimer1Tick();
+        QStringList shown;
+        for (QLabel* value : panel.valueLabels) shown << value->text();
+
+        QTest::mouseClick(panel.cmdImprimer, Qt::LeftButton);
+        const PrintRequest& request = open.t.context.printRequest;
+        EXPECT_EQ(request.openerId, c.openerId);
+        EXPECT_EQ(request.sheetTitle, c.title);
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(request.countryNames[static_cast<std::size_t>(row)], c.rows[row][0]);
+            EXPECT_EQ(request.currencyCaptions[static_cast<std::size_t>(row)], c.rows[row][1]);
+        }
+        for (int row = 0; row < RateCount; ++row) {
+            SCOPED_TRACE(row + 1);
+            EXPECT_EQ(QString::fromStdString(request.valueTexts[static_cast<std::size_t>(row)]),
+                      shown[row]);
+            EXPECT_FALSE(shown[row].isEmpty());
+        }
+        EXPECT_FALSE(panel.isVisible());
+        EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"openPrintSheet"});
+        EXPECT_EQ(open.navigator.opener, &panel);
+
+        // The sheet brings the panel back: nothing runs again, the entry goes on.
+        open.navigator.showOpener();
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_EQ(panel.Readout->text(), QStringLiteral("12,5"));
+        panel.onTimer1Tick();
+        for (int row = 0; row < RateCount; ++row)
+            EXPECT_EQ(panel.valueLabels[static_cast<std::size_t>(row)]->text(), shown[row]);
+        key(panel, "0");
+        EXPECT_EQ(panel.Readout->text(), QStringLiteral("12,50"));
+        EXPECT_TRUE(open.t.dialogs.boxes.empty());
+    }
+}
+
+}  // namespace
+}  // namespace quorvel
