@@ -1,0 +1,269 @@
+#!/usr/bin/python3
+"""Monkey test of the real program under a private Xvfb.
+
+Starts the program in a scratch folder with the default rates and sends it random clicks and key
+presses on its windows, popups, menus and message boxes for a bounded time. All along it checks
+that the process is alive (or ended by its own "Quitter" with status 0, then starts it again),
+that exactly one of its windows is visible between events, that no message box keeps coming
+back, and that "Change.txt" is always a whole rates file: nineteen lines, each a rate text the
+editor can write, CR LF after each. The seed is printed so a failure can be replayed:
+    tests/system/monkey.py --program build/release/quorvel --rates data/Change.txt --seed N
+"""
+import argparse
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, XK, display, error
+from Xlib.ext import xtest
+
+RATES_FILE = re.compile(rb"\A(?:[0-9.E+-]*\r\n){19}\Z")
+BOX_TITLES = {"Erreur", "ATTENTION"}
+ACCESS_KEYS = "comqieapfdr"
+
+
+class Display:
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.name = ":" + number.decode().strip()
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+
+class Monkey:
+    def __init__(self, args):
+        self.args = args
+        self.random = random.Random(args.seed)
+        self.display = Display()
+        self.folder = tempfile.mkdtemp(prefix="quorvel-monkey-")
+        shutil.copyfile(args.rates, os.path.join(self.folder, "Change.txt"))
+        self.env = dict(os.environ, DISPLAY=self.display.name, QT_QPA_PLATFORM="xcb",
+                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                        CUPS_SERVER=os.path.join(self.folder, "no-cups-here"))
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.process = None
+        self.events = 0
+        self.starts = 0
+        self.box_streak = 0
+
+    def connect(self):
+        deadline = time.monotonic() + 10
+        while True:
+            try:
+                self.x = display.Display(self.display.name)
+                break
+            except Exception:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.05)
+        self.root = self.x.screen().root
+        self.pid_atom = self.x.intern_atom("_NET_WM_PID")
+        self.name_atom = self.x.intern_atom("_NET_WM_NAME")
+        self.utf8_atom = self.x.intern_atom("UTF8_STRING")
+
+    def start(self):
+        self.log = open(os.path.join(self.folder, "program.log"), "ab")
+        self.process = subprocess.Popen([self.args.program], cwd=self.folder, env=self.env,
+                                        stdout=subprocess.DEVNULL, stderr=self.log)
+        self.starts += 1
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            if self.windows()[0]:
+                return
+            time.sleep(0.05)
+        self.fail("the main window did not appear")
+
+    def fail(self, why):
+        print("FAILED after %d events (seed %d): %s" % (self.events, self.args.seed, why))
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+        with open(os.path.join(self.folder, "program.log"), "rb") as log:
+            err = log.read().decode(errors="replace")
+        if err:
+            print(err[-4000:])
+        sys.exit(1)
+
+    def window_name(self, window):
+        prop = window.get_full_property(self.name_atom, self.utf8_atom)
+        if prop is not None:
+            value = prop.value
+            return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
+        name = window.get_wm_name()
+        return name if isinstance(name, str) else ""
+
+    def windows(self):
+        """The program's visible windows: (tool windows, message boxes, popups), each (window, name)."""
+        tools, boxes, popups = [], [], []
+        try:
+            children = self.root.query_tree().children
+            for window in children:
+                try:
+                    attributes = window.get_attributes()
+                    if attributes.map_state != X.IsViewable:
+                        continue
+                    pid = window.get_full_property(self.pid_atom, X.AnyPropertyType)
+                    if pid is None or pid.value[0] != self.process.pid:
+                        if not attributes.override_redirect:
+                            continue
+                    name = self.window_name(window)
+                except error.BadWindow:
+                    continue
+                if attributes.override_redirect:
+                    popups.append((window, name))
+                elif name in BOX_TITLES:
+                    boxes.append((window, name))
+                else:
+                    tools.append((window, name))
+        except error.ConnectionClosedError:
+            self.fail("lost the X server")
+        return tools, boxes, popups
+
+    def check_rates(self):
+        with open(os.path.join(self.folder, "Change.txt"), "rb") as f:
+            data = f.read()
+        if not RATES_FILE.match(data):
+            self.fail("Change.txt is not a whole rates file: %r" % data[:200])
+
+    def settle(self):
+        """Waits until exactly one tool window is visible; gives the windows."""
+        deadline = time.monotonic() + 3
+        while True:
+            if self.process.poll() is not None:
+                return None
+            tools, boxes, popups = self.windows()
+            if len(tools) == 1 or (boxes and len(tools) <= 1):
+                return tools, boxes, popups
+            if not tools and self.restore_minimised():
+                continue
+            if time.monotonic() > deadline:
+                self.fail("%d windows visible: %s" % (len(tools), [n for _, n in tools]))
+            time.sleep(0.01)
+
+    def restore_minimised(self):
+        """The calculator's "Reduire" minimises it; bring it back as a user would."""
+        restored = False
+        for window in self.root.query_tree().children:
+            try:
+                pid = window.get_full_property(self.pid_atom, X.AnyPropertyType)
+                if pid is not None and pid.value[0] == self.process.pid and \
+                        self.window_name(window) == "Calculette" and \
+                        window.get_attributes().map_state != X.IsViewable:
+                    window.map()
+                    restored = True
+            except error.BadWindow:
+                continue
+        self.x.sync()
+        return restored
+
+    def press(self, combo):
+        """A key or a combination such as "alt+o", pressed and released through XTest."""
+        codes = []
+        for name in combo.split("+"):
+            name = {"alt": "Alt_L", "shift": "Shift_L"}.get(name, name)
+            codes.append(self.x.keysym_to_keycode(XK.string_to_keysym(name)))
+        for code in codes:
+            xtest.fake_input(self.x, X.KeyPress, code)
+        for code in reversed(codes):
+            xtest.fake_input(self.x, X.KeyRelease, code)
+        self.x.sync()
+
+    def click(self, x, y):
+        xtest.fake_input(self.x, X.MotionNotify, x=x, y=y)
+        xtest.fake_input(self.x, X.ButtonPress, 1)
+        xtest.fake_input(self.x, X.ButtonRelease, 1)
+        self.x.sync()
+
+    def act(self, tools, boxes, popups):
+        r = self.random
+        if boxes:
+            self.box_streak += 1
+            if self.box_streak > 60:
+                self.fail("a message box keeps coming back: %s" % boxes[0][1])
+            self.press(r.choice(["Return", "Escape", "space", "alt+o", "alt+n", "Tab"]))
+            return
+        self.box_streak = 0
+        if popups:
+            self.press(r.choice(["Down", "Down", "Up", "Return", "Return", "Escape"]))
+            return
+        window = tools[0][0]
+        choice = r.random()
+        if choice < 0.6:
+            try:
+                g = window.get_geometry()
+            except error.BadWindow:
+                return
+            self.click(g.x + r.randrange(max(1, g.width)), g.y + r.randrange(max(1, g.height)))
+        elif choice < 0.8:
+            self.press("alt+" + r.choice(ACCESS_KEYS))
+        else:
+            self.press(r.choice(["Tab", "space", "Return", "Escape", "1", "5", "0", "Down"]))
+        # Let the program handle the event before the windows are looked at again.
+        time.sleep(0.005)
+
+    def run(self):
+        print("monkey: seed %d, %d s, display %s" % (self.args.seed, self.args.seconds, self.display.name))
+        self.connect()
+        self.start()
+        deadline = time.monotonic() + self.args.seconds
+        while time.monotonic() < deadline:
+            state = self.settle()
+            if state is None:
+                code = self.process.wait()
+                if code != 0:
+                    self.fail("the program ended with status %d" % code)
+                self.start()  # it was ended by the main window's "Quitter"
+                continue
+            self.check_rates()
+            self.act(*state)
+            self.events += 1
+        self.check_rates()
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait()
+        print("monkey: %d events, %d starts, no fault found" % (self.events, self.starts))
+
+    def close(self):
+        self.display.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--rates", required=True)
+    parser.add_argument("--seconds", type=int, default=120)
+    parser.add_argument("--seed", type=int, default=None)
+    args = parser.parse_args()
+    args.program = os.path.abspath(args.program)
+    args.rates = os.path.abspath(args.rates)
+    if args.seed is None:
+        args.seed = random.SystemRandom().randrange(1 << 31)
+    monkey = Monkey(args)
+    try:
+        monkey.run()
+    finally:
+        monkey.close()
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    main()
