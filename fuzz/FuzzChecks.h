@@ -1,0 +1,33 @@
+// Checks shared by the fuzz targets: a failed check aborts, which the fuzzer reports as a crash.
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "currency/NumberText.h"
+#include "currency/RateStore.h"
+
+namespace quorvel::fuzz {
+
+[[noreturn]] inline void fail(const char* what, std::string_view detail) {
+    std::fprintf(stderr, "check failed: %s: '%.*s'\n", what, static_cast<int>(detail.size()),
+                 detail.data());
+    std::abort();
+}
+
+// A text shown in a row or a display: empty (no number) or a number in the locale's form.
+inline void checkShownNumber(std::string_view text, std::string_view sep) {
+    if (text.empty()) return;
+    if (!parseLocaleNumber(text, sep)) fail("shown text is not a number", text);
+}
+
+// An entry of the store is empty, a finite number, a saved text or unusable.
+inline void checkEntry(const RateEntry& entry) {
+    if (const double* value = std::get_if<double>(&entry); value && !std::isfinite(*value))
+        fail("entry is not finite", std::to_string(*value));
+}
+
+}  // namespace quorvel::fuzz

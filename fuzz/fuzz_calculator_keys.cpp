@@ -1,0 +1,46 @@
+// Any sequence of keys on the calculator: after every key the readout is a number the locale
+// conversion accepts, or a lone "-", and nothing throws.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzChecks.h"
+#include "calculator/CalculatorEngine.h"
+#include "conversion/AmountKeypad.h"
+
+namespace {
+
+class SilentDialogs final : public quorvel::Dialogs {
+public:
+    void errorReport(int) override {}
+    void message(std::string_view, std::string_view) override {}
+    bool askYesNo(std::string_view, std::string_view) override { return true; }
+};
+
+constexpr const char* Operators[] = {"/", "+", "X", "-", "="};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quorvel;
+    if (size == 0) return 0;
+    const std::string sep = (data[0] & 1) ? "." : ",";
+    SilentDialogs dialogs;
+    AmountKeypad keypad(sep);
+    CalculatorEngine engine(keypad, dialogs);
+    keypad.initialise();
+    engine.reset();
+    for (std::size_t i = 1; i < size; ++i) {
+        const int key = data[i] % 18;
+        if (key < 10) keypad.digit(key);
+        else if (key == 10) keypad.decimal();
+        else if (key == 11) {  // C: operands cleared, then the window's reset
+            engine.clearOperands();
+            engine.reset();
+        } else if (key == 12) keypad.cancelEntry();
+        else engine.operatorKey(Operators[key - 13]);
+        if (keypad.Readout != "-") fuzz::checkShownNumber(keypad.Readout, sep);
+        if (keypad.Readout.empty()) fuzz::fail("empty readout", "");
+    }
+    return 0;
+}
