@@ -24,6 +24,21 @@ inline void checkShownNumber(std::string_view text, std::string_view sep) {
     if (!parseLocaleNumber(text, sep)) fail("shown text is not a number", text);
 }
 
+// The keypad's readout: a number the locale conversion accepts, a lone "-" waiting for the next
+// key, or an amount keyed with more digits than a double holds (the keypad sets no limit): an
+// optional "-", digits and one separator.
+inline void checkReadout(std::string_view text, std::string_view sep) {
+    if (text == "-" || parseLocaleNumber(text, sep)) return;
+    std::string_view rest = text;
+    if (!rest.empty() && rest.front() == '-') rest.remove_prefix(1);
+    const std::size_t at = rest.find(sep);
+    if (at == std::string_view::npos) fail("readout without separator", text);
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (i >= at && i < at + sep.size()) continue;
+        if (rest[i] < '0' || rest[i] > '9') fail("readout is not a number", text);
+    }
+}
+
 // An entry of the store is empty, a finite number, a saved text or unusable.
 inline void checkEntry(const RateEntry& entry) {
     if (const double* value = std::get_if<double>(&entry); value && !std::isfinite(*value))

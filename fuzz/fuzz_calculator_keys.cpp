@@ -39,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             engine.reset();
         } else if (key == 12) keypad.cancelEntry();
         else engine.operatorKey(Operators[key - 13]);
-        if (keypad.Readout != "-") fuzz::checkShownNumber(keypad.Readout, sep);
-        if (keypad.Readout.empty()) fuzz::fail("empty readout", "");
+        fuzz::checkReadout(keypad.Readout, sep);
+        if (keypad.Readout.find("inf") != std::string::npos ||
+            keypad.Readout.find("nan") != std::string::npos)
+            fuzz::fail("readout shows no number", keypad.Readout);
     }
     return 0;
 }
