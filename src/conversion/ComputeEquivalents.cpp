@@ -1,4 +1,69 @@
-// Placeholder until this part of the core is written.
+// The cross-rate arithmetic of a conversion panel.
 #include "conversion/ComputeEquivalents.h"
 
-namespace quorvel {}  // namespace quorvel
+#include <cmath>
+#include <optional>
+
+#include "currency/FourDecimal.h"
+#include "currency/NumberText.h"
+
+namespace quorvel {
+namespace {
+
+// The euro panel: A x r(X), unrounded. An empty rate has always counted as zero there.
+void euroRows(std::array<std::string, RateCount>& rows, const RateStore& store, double amount,
+              std::string_view sep) {
+    const std::array<int, RateCount> order = panelRowOrder(EUR);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const int position = order[k];
+        std::optional<double> rate = store.isEmpty(position) ? 0.0 : store.rate(position);
+        if (!rate) continue;                          // an unusable rate: the row stays empty
+        appendGeneral(rows[k], amount * *rate, sep);  // an overflow appends nothing
+    }
+}
+
+// The franc, mark and dollar panels: A / r(B) for the euro row, (A x r(X)) / r(B) for the others,
+// the product first, rounded to four decimals.
+void crossRows(std::array<std::string, RateCount>& rows, const RateStore& store, int base,
+               double amount, std::string_view sep) {
+    const std::optional<double> baseRate = store.rate(base);
+    if (!baseRate || *baseRate == 0.0 || !std::isfinite(*baseRate)) return;
+    const std::array<int, RateCount> order = panelRowOrder(base);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const int position = order[k];
+        double value = 0.0;
+        if (position == EUR) {
+            value = amount / *baseRate;
+        } else {
+            const std::optional<double> rate = store.rate(position);
+            if (!rate) continue;
+            value = (amount * *rate) / *baseRate;
+        }
+        if (const std::optional<FourDecimal> rounded = FourDecimal::fromDouble(value))
+            rounded->appendText(rows[k], sep);
+    }
+}
+
+}  // namespace
+
+std::array<std::string, RateCount> ComputeEquivalents(const RateStore& store, int basePosition,
+                                                      std::string_view amountText,
+                                                      std::string_view sep) {
+    std::array<std::string, RateCount> rows;
+    try {
+        const std::optional<double> amount = parseLocaleNumber(amountText, sep);
+        const bool panelBase = basePosition == EUR || basePosition == FFR || basePosition == USD ||
+                               basePosition == DEM;
+        if (!amount || !panelBase) return rows;
+        if (basePosition == EUR)
+            euroRows(rows, store, *amount, sep);
+        else
+            crossRows(rows, store, basePosition, *amount, sep);
+    } catch (...) {
+        // Only running out of memory can throw here; the rows then show nothing.
+        for (std::string& row : rows) row.clear();
+    }
+    return rows;
+}
+
+}  // namespace quorvel

@@ -17,10 +17,13 @@ std::optional<CurrencyInfo> findCurrency(std::string_view code) {
 }
 
 std::array<int, RateCount> panelRowOrder(int basePosition) {
+    assert(basePosition == EUR || basePosition == FFR || basePosition == USD ||
+           basePosition == DEM);
     std::array<int, RateCount> rows{};
     std::size_t next = 0;
+    // Three rows however wrong the base: a fourth would push JPY out of the array.
     for (int position : {EUR, FFR, USD, DEM})
-        if (position != basePosition) rows[next++] = position;
+        if (position != basePosition && next < 3) rows[next++] = position;
     // The euro panel has no euro row; its first three rows are FFR, USD, DEM.
     for (int position = DEM + 1; position < CurrencyCount; ++position) rows[next++] = position;
     return rows;

@@ -8,14 +8,14 @@
 namespace quorvel {
 
 struct CurrencyInfo {
-    int position;                // 0 for the euro, 1..19 the position of the rate in the rates file
-    std::string_view code;       // "FFR", never "FRF"
-    int unit;                    // quotation unit: 1, 100 or 1000 (text only, never in arithmetic)
-    std::string_view caption;    // beside the value on the panels and in the editor
+    int position;              // 0 for the euro, 1..19 the position of the rate in the rates file
+    std::string_view code;     // "FFR", never "FRF"
+    int unit;                  // quotation unit: 1, 100 or 1000 (text only, never in arithmetic)
+    std::string_view caption;  // beside the value on the panels and in the editor
     std::string_view printCaption;  // beside the value on the print sheet (rows 4..19)
-    std::string_view country;    // written without accents, as the program shows it
-    std::string_view valueLabel; // name of the label that shows the value: "lblFFR"
-    std::string_view flag;       // ISO 3166 code of the flag picture ("eu" for the euro)
+    std::string_view country;       // written without accents, as the program shows it
+    std::string_view valueLabel;    // name of the label that shows the value: "lblFFR"
+    std::string_view flag;          // ISO 3166 code of the flag picture ("eu" for the euro)
 };
 
 inline constexpr int CurrencyCount = 20;
@@ -58,7 +58,8 @@ const CurrencyInfo& currencyAt(int position);
 std::optional<CurrencyInfo> findCurrency(std::string_view code);
 
 // The nineteen positions shown by the panel of a base (EUR, FFR, USD or DEM): first the three of
-// EUR, FFR, USD, DEM other than the base, in that order, then BEF..JPY.
+// EUR, FFR, USD, DEM other than the base, in that order, then BEF..JPY. Any other base is a
+// programming error.
 std::array<int, RateCount> panelRowOrder(int basePosition);
 
 }  // namespace quorvel

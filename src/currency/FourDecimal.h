@@ -27,6 +27,9 @@ public:
     // trailing zeros, "0" for zero: 65, 15,3846, 0,1538, -0,5.
     std::string text(std::string_view sep) const;
 
+    // text() appended to `out`, for callers that reuse their strings.
+    void appendText(std::string& out, std::string_view sep) const;
+
     friend constexpr bool operator==(FourDecimal, FourDecimal) = default;
 
 private:

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <system_error>
 
 namespace quorvel {
 namespace {
@@ -15,62 +16,85 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // At least one digit before or after the separator; the separator may end the mantissa.
 std::optional<double> parseNumber(std::string_view text, std::string_view sep, bool allowPlus) {
     if (text.empty() || sep.empty()) return std::nullopt;
-    std::string plain;  // the same number with '.' as separator, for from_chars
-    plain.reserve(text.size());
     std::size_t i = 0;
     bool negative = false;
     if (text[i] == '-' || (allowPlus && text[i] == '+')) {
         negative = text[i] == '-';
         ++i;
     }
-    std::size_t digits = 0;
-    while (i < text.size() && isDigit(text[i])) {
-        plain.push_back(text[i++]);
-        ++digits;
-    }
-    if (text.substr(i, sep.size()) == sep) {
+    const std::size_t intBegin = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    const std::size_t intEnd = i;
+    std::size_t fracBegin = i;
+    std::size_t fracEnd = i;
+    const bool hasSeparator = text.substr(i, sep.size()) == sep;
+    if (hasSeparator) {
         i += sep.size();
-        plain.push_back('.');
-        while (i < text.size() && isDigit(text[i])) {
-            plain.push_back(text[i++]);
-            ++digits;
-        }
+        fracBegin = i;
+        while (i < text.size() && isDigit(text[i])) ++i;
+        fracEnd = i;
     }
-    if (digits == 0) return std::nullopt;
+    if (intEnd == intBegin && fracEnd == fracBegin) return std::nullopt;
+    std::size_t expBegin = i;  // the exponent's sign and digits, after the 'e'
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        plain.push_back('e');
-        ++i;
-        if (i < text.size() && (text[i] == '-' || text[i] == '+')) plain.push_back(text[i++]);
-        std::size_t exponentDigits = 0;
-        while (i < text.size() && isDigit(text[i])) {
-            plain.push_back(text[i++]);
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0) return std::nullopt;
+        expBegin = ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        const std::size_t digitsBegin = i;
+        while (i < text.size() && isDigit(text[i])) ++i;
+        if (i == digitsBegin) return std::nullopt;
     }
     if (i != text.size()) return std::nullopt;
-    if (plain.front() == '.') plain.insert(plain.begin(), '0');
-    if (plain.back() == '.') plain.pop_back();
-    else if (auto dotE = plain.find(".e"); dotE != std::string::npos) plain.erase(dotE, 1);
+
+    // The same number, unsigned, with '.' as separator, for from_chars (which accepts '53.' and
+    // '.5'). Keypad amounts are short; a long field of the rates file takes the heap.
+    const std::size_t length = (intEnd - intBegin) + 1 + (fracEnd - fracBegin) +
+                               (expBegin < text.size() ? 1 + text.size() - expBegin : 0);
+    char local[128];
+    std::string heap;
+    char* plain = local;
+    if (length > sizeof local) {
+        heap.resize(length);
+        plain = heap.data();
+    }
+    std::size_t n = 0;
+    for (std::size_t k = intBegin; k < intEnd; ++k) plain[n++] = text[k];
+    if (hasSeparator) plain[n++] = '.';
+    for (std::size_t k = fracBegin; k < fracEnd; ++k) plain[n++] = text[k];
+    if (expBegin < text.size()) {
+        plain[n++] = 'e';
+        for (std::size_t k = expBegin; k < text.size(); ++k) plain[n++] = text[k];
+    }
 
     double value = 0.0;
-    const char* first = plain.data();
-    const char* last = plain.data() + plain.size();
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    if (end != last) return std::nullopt;
+    const auto [end, error] = std::from_chars(plain, plain + n, value, std::chars_format::general);
+    if (end != plain + n) return std::nullopt;
     if (error == std::errc::result_out_of_range) {
-        // Too small to hold is zero; too large to hold is no number at all.
-        bool allZero = true;
-        std::size_t mantissaEnd = plain.find('e');
-        for (std::size_t k = 0; k < mantissaEnd && k < plain.size(); ++k)
-            if (isDigit(plain[k]) && plain[k] != '0') allZero = false;
-        const bool tiny = plain.find("e-") != std::string::npos;
-        if (!tiny && !allZero) return std::nullopt;
-        value = 0.0;
-    } else if (error != std::errc()) {
-        return std::nullopt;
+        // Too small to hold is zero, too large to hold is no number at all. The decimal
+        // magnitude of the leading digit tells them apart: it is far below or far above zero.
+        long long magnitude = 0;
+        std::size_t k = intBegin;
+        while (k < intEnd && text[k] == '0') ++k;
+        if (k < intEnd) {
+            magnitude = static_cast<long long>(intEnd - k) - 1;
+        } else {
+            k = fracBegin;
+            while (k < fracEnd && text[k] == '0') ++k;
+            if (k == fracEnd) return negative ? -0.0 : 0.0;  // all zeros: never out of range
+            magnitude = -static_cast<long long>(k - fracBegin) - 1;
+        }
+        if (expBegin < text.size()) {
+            std::size_t e = expBegin;
+            const bool expNegative = text[e] == '-';
+            if (text[e] == '-' || text[e] == '+') ++e;
+            long long exponent = 0;
+            for (; e < text.size() && exponent < 1'000'000'000LL; ++e)
+                exponent = exponent * 10 + (text[e] - '0');
+            magnitude += expNegative ? -exponent : exponent;
+        }
+        if (magnitude >= 0) return std::nullopt;
+        return negative ? -0.0 : 0.0;
     }
-    if (!std::isfinite(value)) return std::nullopt;
+    if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
     return negative ? -value : value;
 }
 
@@ -87,46 +111,68 @@ std::optional<double> parseFileNumber(std::string_view field) {
     return parseNumber(field, ".", true);
 }
 
-std::optional<std::string> formatGeneral(double value, std::string_view sep) {
-    if (!std::isfinite(value)) return std::nullopt;
-    if (value == 0.0) return std::string("0");
-    char buffer[64];
-    // Scientific first: it gives the decimal exponent after rounding to 15 digits.
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::scientific, 14);
-    if (error != std::errc()) return std::nullopt;
-    std::string sci(buffer, end);  // "-1.23450000000000e+02"
-    const std::size_t ePos = sci.find('e');
-    const int exponent = std::stoi(sci.substr(ePos + 1));
-    std::string mantissa = sci.substr(0, ePos);
-    const bool negative = mantissa.front() == '-';
-    if (negative) mantissa.erase(0, 1);
-    std::string digits;  // the 15 significant digits without the point
-    for (char c : mantissa)
-        if (isDigit(c)) digits.push_back(c);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+bool appendGeneral(std::string& out, double value, std::string_view sep) {
+    if (!std::isfinite(value)) return false;
+    if (value == 0.0) {
+        out += '0';
+        return true;
+    }
+    // Scientific first: it gives the decimal exponent after rounding to 15 digits,
+    // "-1.23450000000000e+02".
+    char sci[40];
+    const auto [sciEnd, error] =
+        std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+    if (error != std::errc()) return false;
+    const bool negative = sci[0] == '-';
+    const char* p = sci + (negative ? 1 : 0);
+    char digits[16];  // the 15 significant digits without the point
+    std::size_t count = 0;
+    for (; p < sciEnd && *p != 'e'; ++p)
+        if (isDigit(*p)) digits[count++] = *p;
+    while (count > 1 && digits[count - 1] == '0') --count;
+    int exponent = 0;
+    const char* expText = p + 1;
+    if (*expText == '+') ++expText;
+    std::from_chars(expText, sciEnd, exponent);
 
-    std::string result = negative ? "-" : "";
+    const std::string_view significant(digits, count);
+    if (negative) out += '-';
     if (exponent >= 15 || exponent < -4) {
-        result += digits.substr(0, 1);
-        if (digits.size() > 1) result += std::string(sep) + digits.substr(1);
-        result += 'E';
-        result += exponent < 0 ? '-' : '+';
+        out += significant.front();
+        if (count > 1) {
+            out += sep;
+            out += significant.substr(1);
+        }
+        out += 'E';
+        out += exponent < 0 ? '-' : '+';
         const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10) result += '0';
-        result += std::to_string(magnitude);
+        if (magnitude < 10) out += '0';
+        char expDigits[8];
+        const auto expEnd = std::to_chars(expDigits, expDigits + sizeof expDigits, magnitude).ptr;
+        out.append(expDigits, static_cast<std::size_t>(expEnd - expDigits));
     } else if (exponent < 0) {
-        result += "0" + std::string(sep) + std::string(static_cast<std::size_t>(-exponent - 1), '0') +
-                  digits;
+        out += '0';
+        out += sep;
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += significant;
     } else {
         const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= intDigits) {
-            result += digits + std::string(intDigits - digits.size(), '0');
+        if (count <= intDigits) {
+            out += significant;
+            out.append(intDigits - count, '0');
         } else {
-            result += digits.substr(0, intDigits) + std::string(sep) + digits.substr(intDigits);
+            out += significant.substr(0, intDigits);
+            out += sep;
+            out += significant.substr(intDigits);
         }
     }
-    return result;
+    return true;
+}
+
+std::optional<std::string> formatGeneral(double value, std::string_view sep) {
+    std::string text;
+    if (!appendGeneral(text, value, sep)) return std::nullopt;
+    return text;
 }
 
 std::string zeroText(std::string_view sep) { return "0" + std::string(sep); }

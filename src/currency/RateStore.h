@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -33,6 +34,9 @@ using RateEntry = std::variant<std::monostate, double, SavedText, Unusable>;
 
 inline constexpr std::string_view RatesFileName = "Change.txt";
 
+// The longest field of the rates file that is kept and read; a longer one is unusable.
+inline constexpr std::size_t MaxRateFieldBytes = 64 * 1024;
+
 class RateStore {
 public:
     // Positions 1..19 in table order (FFR .. JPY); the euro has no entry, its rate is 1.
@@ -43,6 +47,7 @@ public:
     // Nothing for an empty entry, an unusable field or a saved text that is not a number.
     std::optional<double> rate(int position) const;
 
+    // True for an entry never read, read from an empty field, or saved from an empty text.
     bool isEmpty(int position) const;
 
 private:
@@ -51,8 +56,13 @@ private:
 
 // Fills positions 1..19 from "Change.txt" in `folder`. Every step stands on its own: opening the
 // file, each of the nineteen reads, closing. Returns the failures in the order they happened:
-// a missing file gives FileNotFound then nineteen BadFileNumber; a file with 18 fields gives one
-// InputPastEnd and keeps the JPY entry. A failed read leaves its entry as it was.
+// a missing file gives FileNotFound then nineteen BadFileNumber; a "Change.txt" that exists but
+// is no readable file (a folder, a pipe, no permission) gives PathAccess then nineteen
+// BadFileNumber; each read beyond the end of the file gives InputPastEnd. A failed read leaves
+// its entry as it was. A field ends at a comma or a line end (CR LF, LF or CR); blanks before it
+// are skipped; it is read with "." as separator whatever the locale (parseFileNumber). An empty
+// field gives an empty entry; any other field that is not a number, or longer than 64 KiB, gives
+// Unusable. Fields beyond the last one asked for are not read.
 std::vector<Failure> LoadRates(RateStore& store, const std::filesystem::path& folder = ".");
 
 // Reads fields 1..n (n = 1, 2 or 3) and stores only field n, in position n; the fields before it
@@ -60,16 +70,23 @@ std::vector<Failure> LoadRates(RateStore& store, const std::filesystem::path& fo
 // for a missing file).
 std::vector<Failure> LoadRate(RateStore& store, int n, const std::filesystem::path& folder = ".");
 
-// Writes bytes to the temporary file of a save; returns false when the write failed. The default
-// writes to the stream and flushes it; tests hand in one that fails part-way.
+// Writes bytes to the temporary file of a save; returns false when the write failed, with errno
+// telling why when the writer knows (ENOSPC for a full disk). The default writes to the stream
+// and flushes it; tests hand in one that fails part-way.
 using RatesWriter = std::function<bool(std::ostream&, std::string_view)>;
 
 // Saves the nineteen rate texts (position order) as "Change.txt" in `folder`: the texts joined by
-// CR LF, followed by one more CR LF. The file is replaced atomically: the bytes go to a temporary
-// file in the same folder, which is flushed, synced and renamed over "Change.txt", so after any
-// failure the old file is whole. On success every entry becomes a SavedText of its text and
-// nothing is returned. On failure the store and the file are unchanged and the failure
-// (DiskFull, PermissionDenied or PathAccess) is returned, so the caller keeps its unsaved mark.
+// CR LF, followed by one more CR LF, byte for byte. The file is replaced, never rewritten in
+// place: the bytes go to a new temporary file ".Change.txt.XXXXXX" in the same folder (created
+// exclusively), which is flushed, synced to disk and renamed over "Change.txt", so after any
+// failure or crash the old file is whole. A read-only "Change.txt" still refuses the save, and
+// the new file takes the old one's permissions.
+// On success every entry becomes a SavedText of its text and nothing is returned. On failure the
+// temporary file is removed, the file and the store are unchanged (so the editor's C key does not
+// show unsaved texts as saved) and the failure is returned, so the caller keeps its unsaved mark:
+// DiskFull (no space, quota), PermissionDenied (access refused, read-only file system) or
+// PathAccess (anything else: a folder named "Change.txt", a missing folder, a writer that failed
+// without saying why).
 std::optional<Failure> SaveRates(RateStore& store, const std::array<std::string, RateCount>& texts,
                                  const std::filesystem::path& folder = ".",
                                  const RatesWriter& writer = {});

@@ -1,1 +1,246 @@
-// Tests are added here.
+// Tests of the cross-rate arithmetic of the four panels, for a comma and a point separator.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "conversion/ComputeEquivalents.h"
+#include "currency/NumberText.h"
+
+namespace quorvel {
+namespace {
+
+const int Gbp = findCurrency("GBP")->position;
+const int Jpy = findCurrency("JPY")->position;
+
+// The texts below write the locale's separator as '#'.
+std::string withSep(std::string_view pattern, std::string_view sep) {
+    std::string text;
+    for (char c : pattern) {
+        if (c == '#')
+            text += sep;
+        else
+            text += c;
+    }
+    return text;
+}
+
+// The row of a panel that shows `code`.
+std::size_t rowOf(int base, std::string_view code) {
+    const std::array<int, RateCount> order = panelRowOrder(base);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (currencyAt(order[k]).code == code) return k;
+    ADD_FAILURE() << code << " has no row";
+    return 0;
+}
+
+// The euro reference rates, FFR and DEM replaced by the rates of the worked examples.
+RateStore exampleStore() {
+    const double rates[RateCount] = {6.5,       1.1789,   0.0195,   40.3399,  0.0220371,
+                                     1.93627,   0.074501, 0.787564, 0.7111,   3.4075,
+                                     1.66386,   2.00482,  0.016168, 0.094696, 0.08855,
+                                     0.0594573, 0.137603, 1.8004,   1.3373};
+    RateStore store;
+    for (int position = 1; position <= RateCount; ++position)
+        store.set(position, rates[position - 1]);
+    return store;
+}
+
+// Every row is empty or a number in the locale's form: never "inf", "nan" or another text.
+void expectOnlyNumbersOrEmpty(const std::array<std::string, RateCount>& rows,
+                              std::string_view sep) {
+    for (const std::string& row : rows)
+        if (!row.empty()) {
+            EXPECT_TRUE(parseLocaleNumber(row, sep).has_value()) << row;
+        }
+}
+
+class ComputeEquivalentsTest : public ::testing::TestWithParam<std::string> {
+protected:
+    const std::string& sep() const { return GetParam(); }
+    std::array<std::string, RateCount> compute(int base, std::string_view amount) const {
+        return ComputeEquivalents(store, base, withSep(amount, sep()), sep());
+    }
+    RateStore store = exampleStore();
+};
+
+INSTANTIATE_TEST_SUITE_P(Separators, ComputeEquivalentsTest, ::testing::Values(",", "."),
+                         [](const auto& info) { return info.param == "," ? "Comma" : "Point"; });
+
+TEST_P(ComputeEquivalentsTest, WorkedExamples) {
+    struct Case {
+        int base;
+        std::string_view amount;
+        std::string_view code;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {EUR, "2#5", "FFR", "16#25"},   {FFR, "100#", "EUR", "15#3846"},
+        {FFR, "100#", "DEM", "0#3"},    {FFR, "1#", "EUR", "0#1538"},
+        {DEM, "1#", "EUR", "51#2821"},  {DEM, "1#", "FFR", "333#3333"},  // 6.5 / 0.0195
+        {USD, "1#", "EUR", "0#8482"},                                    // 1 / 1.1789
+        {USD, "10#", "JPY", "11#3436"},                                  // 10 x 1.3373 / 1.1789
+        {FFR, "-1#", "EUR", "-0#1538"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(currencyAt(c.base).code) + " panel, " + std::string(c.amount) +
+                     " -> " + std::string(c.code));
+        EXPECT_EQ(compute(c.base, c.amount)[rowOf(c.base, c.code)], withSep(c.expected, sep()));
+    }
+}
+
+TEST_P(ComputeEquivalentsTest, HalfwayGoesToTheEvenDigit) {
+    store.set(FFR, 2.0);
+    EXPECT_EQ(compute(FFR, "0#0625")[rowOf(FFR, "EUR")], withSep("0#0312", sep()));
+    EXPECT_EQ(compute(FFR, "0#1875")[rowOf(FFR, "EUR")], withSep("0#0938", sep()));
+    // The product comes before the division: 0.0625 x 1 / 2 for a rate of 1.
+    store.set(USD, 1.0);
+    EXPECT_EQ(compute(FFR, "0#0625")[rowOf(FFR, "USD")], withSep("0#0312", sep()));
+}
+
+TEST_P(ComputeEquivalentsTest, ZeroShowsZeroInEveryRowOfEveryPanel) {
+    for (int base : {EUR, FFR, DEM, USD}) {
+        SCOPED_TRACE(currencyAt(base).code);
+        for (std::string_view zero : {"0#", "00#", "0#000"}) {
+            for (const std::string& row : compute(base, zero)) EXPECT_EQ(row, "0");
+        }
+    }
+}
+
+TEST_P(ComputeEquivalentsTest, LeadingZerosAndTheTrailingSeparatorChangeNothing) {
+    for (int base : {EUR, FFR, DEM, USD}) {
+        SCOPED_TRACE(currencyAt(base).code);
+        const std::array<std::string, RateCount> seven = compute(base, "7#");
+        EXPECT_EQ(compute(base, "007#"), seven);
+        EXPECT_EQ(compute(base, "7"), seven);
+        EXPECT_EQ(compute(base, "7#000"), seven);
+        EXPECT_NE(seven[0], "");
+    }
+}
+
+TEST_P(ComputeEquivalentsTest, TheEuroPanelShowsTheUnroundedProduct) {
+    // Amount 1: every row shows its rate.
+    const std::array<std::string, RateCount> ones = compute(EUR, "1#");
+    const std::array<int, RateCount> order = panelRowOrder(EUR);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        SCOPED_TRACE(currencyAt(order[k]).code);
+        EXPECT_EQ(ones[k], *formatGeneral(*store.rate(order[k]), sep()));
+    }
+    EXPECT_EQ(ones[rowOf(EUR, "FIM")], withSep("0#0594573", sep()));  // seven decimals kept
+    store.set(USD, 0.12345);
+    EXPECT_EQ(compute(EUR, "1#1")[rowOf(EUR, "USD")], withSep("0#135795", sep()));
+    // The other panels never show more than four decimals.
+    for (int base : {FFR, DEM, USD}) {
+        for (const std::string& row : compute(base, "1#1")) {
+            const std::size_t at = row.find(sep());
+            if (at != std::string::npos) {
+                EXPECT_LE(row.size() - at - sep().size(), 4U) << row;
+            }
+        }
+    }
+    // Large products switch to the exponent form.
+    EXPECT_EQ(compute(EUR, "1000000000000000#")[rowOf(EUR, "FFR")], withSep("6#5E+15", sep()));
+}
+
+TEST_P(ComputeEquivalentsTest, SavedTextsAreUsedAsTheirNumbers) {
+    store.set(FFR, SavedText{"6.5"});
+    store.set(DEM, SavedText{"0.0195"});
+    store.set(Jpy, SavedText{"53."});
+    EXPECT_EQ(compute(FFR, "100#")[rowOf(FFR, "DEM")], withSep("0#3", sep()));
+    EXPECT_EQ(compute(FFR, "6#5")[rowOf(FFR, "JPY")], "53");
+    EXPECT_EQ(compute(EUR, "2#")[rowOf(EUR, "JPY")], "106");
+}
+
+TEST_P(ComputeEquivalentsTest, RowsThatGiveNoNumberAreEmpty) {
+    struct Case {
+        std::string name;
+        int base;
+        int position;  // the entry changed
+        RateEntry entry;
+        std::string_view amount;
+        std::string_view code;      // the row looked at
+        std::string_view expected;  // '#' is the separator
+    };
+    const double huge = 1e300;
+    const Case cases[] = {
+        // The euro panel: an empty rate has always counted as zero.
+        {"euro panel, empty rate", EUR, Gbp, std::monostate{}, "5#", "GBP", "0"},
+        {"euro panel, empty saved text", EUR, Gbp, SavedText{""}, "5#", "GBP", "0"},
+        {"euro panel, unusable rate", EUR, Gbp, Unusable{}, "5#", "GBP", ""},
+        {"euro panel, saved text no number", EUR, Gbp, SavedText{"x"}, "5#", "GBP", ""},
+        {"euro panel, double overflow", EUR, Gbp, huge, "1000000000#", "GBP", ""},
+        {"euro panel, others still shown", EUR, Gbp, Unusable{}, "2#5", "FFR", "16#25"},
+        // The other panels: a row without its rate is empty, the others stay.
+        {"franc panel, empty row rate", FFR, Gbp, std::monostate{}, "5#", "GBP", ""},
+        {"franc panel, unusable row rate", FFR, Gbp, Unusable{}, "5#", "GBP", ""},
+        {"franc panel, euro row stays", FFR, Gbp, Unusable{}, "100#", "EUR", "15#3846"},
+        {"franc panel, beyond the range", FFR, Gbp, 1e10, "1000000#", "GBP", ""},
+        {"franc panel, double overflow", FFR, Gbp, huge, "1000000000#", "GBP", ""},
+        {"franc panel, euro row beyond the range", FFR, FFR, 6.5, "10000000000000000#", "EUR", ""},
+        {"franc panel, last in range", FFR, FFR, 1.0, "922337203685477#", "EUR", "922337203685477"},
+        {"franc panel, a zero row rate", FFR, Gbp, 0.0, "5#", "GBP", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RateStore changed = exampleStore();
+        changed.set(c.position, c.entry);
+        const std::array<std::string, RateCount> rows =
+            ComputeEquivalents(changed, c.base, withSep(c.amount, sep()), sep());
+        EXPECT_EQ(rows[rowOf(c.base, c.code)], withSep(c.expected, sep()));
+        expectOnlyNumbersOrEmpty(rows, sep());
+    }
+}
+
+TEST_P(ComputeEquivalentsTest, ABaseRateThatCannotDivideEmptiesEveryRow) {
+    struct Case {
+        std::string name;
+        RateEntry entry;
+    };
+    const Case cases[] = {
+        {"empty", std::monostate{}},
+        {"empty saved text", SavedText{""}},
+        {"zero", 0.0},
+        {"negative zero", -0.0},
+        {"unusable", Unusable{}},
+        {"saved text no number", SavedText{"1,5"}},
+        {"infinite", std::numeric_limits<double>::infinity()},
+        {"not a number", std::numeric_limits<double>::quiet_NaN()},
+    };
+    for (int base : {FFR, DEM, USD}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(currencyAt(base).code) + " base rate " + c.name);
+            RateStore changed = exampleStore();
+            changed.set(base, c.entry);
+            for (const std::string& row :
+                 ComputeEquivalents(changed, base, withSep("5#", sep()), sep()))
+                EXPECT_EQ(row, "");
+        }
+    }
+}
+
+TEST_P(ComputeEquivalentsTest, AnAmountThatIsNoNumberEmptiesEveryRow) {
+    const std::string otherSep = sep() == "," ? "." : ",";
+    const std::string amounts[] = {"", "abc", "1" + otherSep + "5", "-",
+                                   std::string(400, '9') + "#"};
+    for (int base : {EUR, FFR, DEM, USD}) {
+        for (const std::string& amount : amounts) {
+            SCOPED_TRACE(std::string(currencyAt(base).code) + " '" + amount.substr(0, 10) + "'");
+            for (const std::string& row : compute(base, amount)) EXPECT_EQ(row, "");
+        }
+    }
+}
+
+TEST(ComputeEquivalentsStoreTest, NonFiniteRatesSetDirectlyNeverShowInfOrNan) {
+    RateStore store = exampleStore();
+    store.set(Gbp, std::numeric_limits<double>::infinity());
+    store.set(Jpy, std::numeric_limits<double>::quiet_NaN());
+    for (int base : {EUR, FFR, DEM, USD}) {
+        const std::array<std::string, RateCount> rows = ComputeEquivalents(store, base, "3,", ",");
+        EXPECT_EQ(rows[rowOf(base, "GBP")], "");
+        EXPECT_EQ(rows[rowOf(base, "JPY")], "");
+        expectOnlyNumbersOrEmpty(rows, ",");
+    }
+}
+
+}  // namespace
+}  // namespace quorvel
