@@ -1,4 +1,76 @@
-// Placeholder until this part of the core is written.
+// What each of the five openers puts in the print request, and the filling of the record.
 #include "printing/PrintRequest.h"
 
-namespace quorvel {}  // namespace quorvel
+#include <cassert>
+
+namespace quorvel {
+namespace {
+
+// The value labels of an opener: its three first rows, then BEF..JPY, the same on every opener.
+constexpr std::array<std::string_view, RateCount> labels(std::string_view row1,
+                                                         std::string_view row2,
+                                                         std::string_view row3) {
+    std::array<std::string_view, RateCount> names{row1, row2, row3};
+    for (int position = DEM + 1; position < CurrencyCount; ++position)
+        names[static_cast<std::size_t>(position - 1)] =
+            CurrencyTable[static_cast<std::size_t>(position)].valueLabel;
+    return names;
+}
+
+// The euro panel's and the editor's sheets have always printed "FRR - Franc" on their first row;
+// the dollar and mark panels pass "FFR - Franc". Both spellings are kept as the sheets print them.
+constexpr std::array<OpenerSheet, 5> OpenerSheets{{
+    {OpenerMiseajour,
+     {"France", "Etats-Unis", "Allemagne"},
+     {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
+     labels("lblFFR", "lblUSD", "lblDEM"),
+     "Valeur des monnaies pour 1 Euro"},
+    {OpenerEuro,
+     {"France", "Etats-Unis", "Allemagne"},
+     {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
+     labels("lblFFR", "lblUSD", "lblDEM"),
+     "Valeur des monnaies pour 1 Euro"},
+    {OpenerFranc,
+     {"CEE", "Etats-Unis", "Allemagne"},
+     {"EUR - Euro", "USD - Dollar", "100 DEM - D Mark"},
+     labels("lblEUR", "lblUSD", "lblDEM"),
+     "Valeur des monnaies pour 1 Franc"},
+    {OpenerEtats,
+     {"CEE", "France", "Allemagne"},
+     {"EUR - Euro", "FFR - Franc", "100 DEM - D Mark"},
+     labels("lblEUR", "lblFFR", "lblDEM"),
+     "Valeur des monnaies pour 1 Dollar"},
+    {OpenerAllem,
+     {"CEE", "France", "Etats-Unis"},
+     {"EUR - Euro", "FFR - Franc", "USD - Dollar"},
+     labels("lblEUR", "lblFFR", "lblUSD"),
+     "Valeur des monnaies pour 100 Deutsche Mark"},
+}};
+
+constexpr bool inOpenerOrder() {
+    for (std::size_t k = 0; k < OpenerSheets.size(); ++k)
+        if (OpenerSheets[k].openerId != OpenerMiseajour + static_cast<int>(k)) return false;
+    return true;
+}
+static_assert(inOpenerOrder(), "openerSheet() finds an opener's row by its number");
+
+}  // namespace
+
+const OpenerSheet& openerSheet(int openerId) {
+    assert(openerId >= OpenerMiseajour && openerId <= OpenerAllem);
+    return OpenerSheets[static_cast<std::size_t>(openerId - OpenerMiseajour)];
+}
+
+void fillPrintRequest(PrintRequest& request, int openerId,
+                      const std::array<std::string, RateCount>& valueTexts) {
+    const OpenerSheet& sheet = openerSheet(openerId);
+    request.valueTexts = valueTexts;
+    for (std::size_t row = 0; row < 3; ++row)
+        request.countryNames[row] = std::string(sheet.countryNames[row]);
+    for (std::size_t row = 0; row < 3; ++row)
+        request.currencyCaptions[row] = std::string(sheet.currencyCaptions[row]);
+    request.sheetTitle = std::string(sheet.sheetTitle);
+    request.openerId = sheet.openerId;
+}
+
+}  // namespace quorvel
