@@ -1,14 +1,436 @@
-// frmCalc: placeholder until the window is built.
+// The calculator window: its layout in twips, its menu and its handlers.
 #include "calculator/CalculatorWindow.h"
 
+#include <string>
+
+#include "currency/CurrencyTable.h"
+#include "currency/RateStore.h"
+#include "ui/Accessibility.h"
+#include "ui/Controls.h"
+#include "ui/Flags.h"
+#include "ui/Fonts.h"
+#include "ui/GuardedSteps.h"
+#include "ui/Twips.h"
 #include "ui/WindowFrame.h"
 
 namespace quorvel {
+namespace {
+
+constexpr int ClientWidth = 3270;
+constexpr int ClientHeight = 4845;
+constexpr int KeySize = 435;
+constexpr int FrameMargin = 60;  // the frame behind a key is this much larger on every side
+
+enum class Key { Digit, Decimal, Cancel, CancelEntry, Operator };
+enum class FrameColour { Black, Red, White };
+
+struct KeyPlace {
+    Key key;
+    int index;   // the digit, or the index in Operator
+    int column;  // left of the key's column, where its frame is placed
+    int left;    // left of the key itself
+    int top;
+    int width;
+    FrameColour frame;
+};
+
+// Row by row, left to right; the frames Image1 to Image18 follow the same order. The "X" key has
+// always sat 15 twips right of its column, its frame in the column.
+constexpr std::array<KeyPlace, 18> KeyPlaces{{
+    {Key::Digit, 7, 120, 120, 120, KeySize, FrameColour::Black},
+    {Key::Digit, 8, 780, 780, 120, KeySize, FrameColour::Black},
+    {Key::Digit, 9, 1440, 1440, 120, KeySize, FrameColour::Black},
+    {Key::Cancel, 0, 2100, 2100, 120, KeySize, FrameColour::Red},
+    {Key::CancelEntry, 0, 2700, 2700, 120, KeySize, FrameColour::Red},
+    {Key::Digit, 4, 120, 120, 780, KeySize, FrameColour::Black},
+    {Key::Digit, 5, 780, 780, 780, KeySize, FrameColour::Black},
+    {Key::Digit, 6, 1440, 1440, 780, KeySize, FrameColour::Black},
+    {Key::Operator, 1, 2100, 2100, 780, KeySize, FrameColour::Red},
+    {Key::Operator, 3, 2700, 2700, 780, KeySize, FrameColour::Red},
+    {Key::Digit, 1, 120, 120, 1440, KeySize, FrameColour::Black},
+    {Key::Digit, 2, 780, 780, 1440, KeySize, FrameColour::Black},
+    {Key::Digit, 3, 1440, 1440, 1440, KeySize, FrameColour::Black},
+    {Key::Operator, 2, 2100, 2115, 1440, KeySize, FrameColour::Red},
+    {Key::Operator, 0, 2700, 2700, 1440, KeySize, FrameColour::Red},
+    {Key::Digit, 0, 120, 120, 2100, 1095, FrameColour::Black},
+    {Key::Decimal, 0, 1440, 1440, 2100, KeySize, FrameColour::Black},
+    {Key::Operator, 4, 2100, 2100, 2100, 1035, FrameColour::White},
+}};
+
+// Known by their captions, as the engine knows them; the multiplication key is a capital X.
+constexpr std::array<const char*, 5> OperatorCaptions{"/", "+", "X", "-", "="};
+
+struct LinePlace {
+    const char* name;
+    int x1, y1, x2, y2;
+};
+
+// The corners drawn on the left of and below lbl1 and lbl2.
+constexpr std::array<LinePlace, 4> LinePlaces{{
+    {"Line1", 2220, 3180, 2220, 3480},
+    {"Line2", 2220, 3480, 3180, 3480},
+    {"Line3", 2220, 3900, 2220, 4200},
+    {"Line4", 2220, 4200, 3180, 4200},
+}};
+
+struct FlagPlace {
+    const char* name;
+    int left;
+};
+
+// Image20 to Image22, by target; the flag of France has always sat 15 twips left of the others.
+constexpr std::array<FlagPlace, 3> TargetFlagPlaces{{
+    {"Image20", 2505},
+    {"Image21", 2520},
+    {"Image22", 2520},
+}};
+constexpr int FlagTop = 4260;
+constexpr int FlagSize = 480;
+
+const QColor Grey(0xC0, 0xC0, 0xC0);
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor frameColour(FrameColour colour) {
+    switch (colour) {
+        case FrameColour::Red:
+            return QColor(0xFF, 0x00, 0x00);
+        case FrameColour::White:
+            return QColor(0xFF, 0xFF, 0xFF);
+        case FrameColour::Black:
+            break;
+    }
+    return QColor(0x00, 0x00, 0x00);
+}
+
+// A frame picture: a coloured border on grey, of which the key in front leaves the rim visible.
+QLabel* makeKeyFrame(QWidget* parent, int number, const KeyPlace& place, const QString& keyName) {
+    auto* frame = new QLabel(parent);
+    frame->setObjectName(QStringLiteral("Image%1").arg(number));
+    frame->setGeometry(twipsRect(place.column - FrameMargin, place.top - FrameMargin,
+                                 place.width + 2 * FrameMargin, KeySize + 2 * FrameMargin));
+    frame->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border: %2px solid %3; }")
+                             .arg(Grey.name())
+                             .arg(px(30))
+                             .arg(frameColour(place.frame).name()));
+    setAccessibleName(*frame, QStringLiteral("Cadre de la touche ") + keyName);
+    return frame;
+}
+
+// A line of the design: one pixel wide, black.
+QWidget* makeLine(QWidget* parent, const LinePlace& place) {
+    auto* line = new QWidget(parent);
+    line->setObjectName(QLatin1String(place.name));
+    const int left = px(place.x1);
+    const int top = px(place.y1);
+    line->setGeometry(left, top, std::max(1, px(place.x2) - left + (place.x1 == place.x2 ? 0 : 1)),
+                      std::max(1, px(place.y2) - top + (place.y1 == place.y2 ? 0 : 1)));
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    line->setPalette(palette);
+    return line;
+}
+
+}  // namespace
 
 CalculatorWindow::CalculatorWindow(AppContext& context, Navigator& navigator)
-    : m_context(context), m_navigator(navigator) {
-    
-    setObjectName(QStringLiteral("frmCalc"));
+    : m_context(context),
+      m_navigator(navigator),
+      m_reports(context.dialogs),
+      m_keypad(context.separator),
+      m_engine(m_keypad, m_reports) {
+    setupFixedWindow(*this, QStringLiteral("frmCalc"), QStringLiteral("Calculette"), ClientWidth,
+                     ClientHeight);
+
+    buildMenu();
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    // The window's font is the keys' font; the menu bar keeps the desktop's.
+    client->setFont(uiFont(9.75, true));
+    const int menuHeight = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, px(ClientWidth), menuHeight);
+    client->setGeometry(QRect(QPoint(0, menuHeight), twipsSize(ClientWidth, ClientHeight)));
+    setFixedSize(px(ClientWidth), menuHeight + px(ClientHeight));
+
+    buildKeys();
+    buildDisplays();
+    buildBottomRow();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+
+    wire();
+    onLoad();
+}
+
+void CalculatorWindow::buildMenu() {
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    // Inside the window on every desktop, so the client area keeps its place below it.
+    menuBar->setNativeMenuBar(false);
+    cmdProgramme = menuBar->addMenu(QStringLiteral("&Programme"));
+    cmdProgramme->setObjectName(QStringLiteral("cmdProgramme"));
+
+    auto entry = [this](const char* name, const QString& caption) {
+        QAction* action = cmdProgramme->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    auto separator = [this](const char* name) {
+        QAction* action = cmdProgramme->addSeparator();
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    cmdFranc = entry("cmdFranc", QStringLiteral("&Franc"));
+    cmdDollar = entry("cmdDollar", QStringLiteral("&Dollar"));
+    cmdMark = entry("cmdMark", QStringLiteral("&Mark"));
+    cmdBarre1 = separator("cmdBarre1");
+    cmdReduire = entry("cmdReduire", QStringLiteral("&Reduire"));
+    cmdBarre2 = separator("cmdBarre2");
+    cmdQuitter = entry("cmdQuitter", QStringLiteral("&Quitter"));
+}
+
+void CalculatorWindow::buildKeys() {
+    const QFont font = client->font();
+    // The frames first, so that every key lies in front of its own.
+    std::array<QPushButton*, KeyPlaces.size()> keys{};
+    for (std::size_t k = 0; k < KeyPlaces.size(); ++k) {
+        const KeyPlace& place = KeyPlaces[k];
+        QString name;
+        QString caption;
+        switch (place.key) {
+            case Key::Digit:
+                name = arrayName("Number", place.index);
+                caption = QString::number(place.index);
+                break;
+            case Key::Decimal:
+                // "." is only the design caption: the load sequence puts the separator there.
+                name = QStringLiteral("Decimal");
+                caption = QStringLiteral(".");
+                break;
+            case Key::Cancel:
+                name = QStringLiteral("Cancel");
+                caption = QStringLiteral("C");
+                break;
+            case Key::CancelEntry:
+                name = QStringLiteral("CancelEntry");
+                caption = QStringLiteral("CE");
+                break;
+            case Key::Operator:
+                name = arrayName("Operator", place.index);
+                caption = QLatin1String(OperatorCaptions[static_cast<std::size_t>(place.index)]);
+                break;
+        }
+        keyFrames[k] = makeKeyFrame(client, static_cast<int>(k) + 1, place, caption);
+        keys[k] =
+            makeButton(client, name, caption, place.left, place.top, place.width, KeySize, font);
+        switch (place.key) {
+            case Key::Digit:
+                Number[static_cast<std::size_t>(place.index)] = keys[k];
+                break;
+            case Key::Decimal:
+                Decimal = keys[k];
+                break;
+            case Key::Cancel:
+                Cancel = keys[k];
+                break;
+            case Key::CancelEntry:
+                CancelEntry = keys[k];
+                break;
+            case Key::Operator:
+                Operator[static_cast<std::size_t>(place.index)] = keys[k];
+                break;
+        }
+    }
+    for (std::size_t k = 0; k < KeyPlaces.size(); ++k) keys[k]->raise();
+}
+
+void CalculatorWindow::buildDisplays() {
+    const LabelStyle readoutStyle{.alignment = Qt::AlignRight | Qt::AlignVCenter,
+                                  .border = Border::Single,
+                                  .font = uiFont(12, true),
+                                  .text = QColor(0x00, 0xFF, 0x00),
+                                  .background = QColor(Qt::black)};
+    LabelStyle nameStyle;
+    nameStyle.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    nameStyle.font = uiFont(9.75, true);
+    nameStyle.text = QColor(Qt::black);
+
+    Readout = makeLabel(client, QStringLiteral("Readout"), QStringLiteral("0."), 120, 2820, 3015,
+                        375, readoutStyle);
+    lbl1 = makeLabel(client, QStringLiteral("lbl1"), QString(), 2280, 3180, 855, 255, nameStyle);
+    ReadOut2 = makeLabel(client, QStringLiteral("ReadOut2"), QStringLiteral("0,"), 120, 3540, 3015,
+                         375, readoutStyle);
+    lbl2 = makeLabel(client, QStringLiteral("lbl2"), QString(), 2220, 3960, 915, 255, nameStyle);
+    for (std::size_t k = 0; k < LinePlaces.size(); ++k) lines[k] = makeLine(client, LinePlaces[k]);
+}
+
+void CalculatorWindow::buildBottomRow() {
+    LabelStyle permuterStyle;
+    permuterStyle.font = uiFont(9.75);
+    Image19 = makePicture(client, QStringLiteral("Image19"), flagPixmap(currencyAt(EUR).flag), 240,
+                          FlagTop, FlagSize, FlagSize, qs(currencyAt(EUR).country));
+    lblResultat = makeLabel(client, QStringLiteral("lblResultat"), QStringLiteral("Permuter"), 960,
+                            4380, 855, 255, permuterStyle);
+
+    Check1 = new QCheckBox(client);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(twipsRect(1980, 4320, 255, 375));
+    // The box has no caption of its own: the label beside it names it.
+    quorvel::setAccessibleName(*Check1, lblResultat->text());
+    lblResultat->setBuddy(Check1);
+
+    for (int t = FirstCalcTarget; t <= LastCalcTarget; ++t) {
+        const CalcTargetInfo target = *calcTargetInfo(t);
+        const FlagPlace& place = TargetFlagPlaces[static_cast<std::size_t>(t - FirstCalcTarget)];
+        const CurrencyInfo& currency = currencyAt(target.target);
+        QLabel* flag = makePicture(client, QLatin1String(place.name), flagPixmap(currency.flag),
+                                   place.left, FlagTop, FlagSize, FlagSize, qs(currency.country));
+        // As designed, the mark's flag shows until the load sequence picks the target's.
+        flag->setVisible(t == LastCalcTarget);
+        targetFlags[static_cast<std::size_t>(t - FirstCalcTarget)] = flag;
+    }
+}
+
+void CalculatorWindow::wire() {
+    connect(Timer1, &QTimer::timeout, this, &CalculatorWindow::onTimer1Tick);
+    for (int d = 0; d < 10; ++d)
+        connect(Number[static_cast<std::size_t>(d)], &QPushButton::clicked, this,
+                [this, d] { onNumberClicked(d); });
+    for (int i = 0; i < static_cast<int>(Operator.size()); ++i)
+        connect(Operator[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { onOperatorClicked(i); });
+    connect(Decimal, &QPushButton::clicked, this, &CalculatorWindow::onDecimalClicked);
+    connect(Cancel, &QPushButton::clicked, this, &CalculatorWindow::onCancelClicked);
+    connect(CancelEntry, &QPushButton::clicked, this, &CalculatorWindow::onCancelEntryClicked);
+    // Permuter's click is raised also when the program changes the box's value.
+    connect(Check1, &QCheckBox::toggled, this, &CalculatorWindow::onCheck1Click);
+    connect(cmdFranc, &QAction::triggered, this, [this] { onCurrencyEntry(1); });
+    connect(cmdDollar, &QAction::triggered, this, [this] { onCurrencyEntry(2); });
+    connect(cmdMark, &QAction::triggered, this, [this] { onCurrencyEntry(3); });
+    connect(cmdReduire, &QAction::triggered, this, &CalculatorWindow::onCmdReduireClicked);
+    connect(cmdQuitter, &QAction::triggered, this, &CalculatorWindow::onCmdQuitterClicked);
+}
+
+std::optional<CalcTargetInfo> CalculatorWindow::target() const {
+    if (!m_context.calcTarget) return std::nullopt;
+    return calcTargetInfo(*m_context.calcTarget);
+}
+
+void CalculatorWindow::setLabels(const ReadoutLabels& labels) {
+    lbl1->setText(qs(labels.lbl1));
+    lbl2->setText(qs(labels.lbl2));
+    // Each display is described by the currency named under it.
+    describeValueLabel(*Readout, lbl1->text());
+    describeValueLabel(*ReadOut2, lbl2->text());
+}
+
+void CalculatorWindow::showTarget(const CalcTargetInfo& shown) {
+    setLabels(loadLabels(shown));
+    const std::array<QAction*, 3> entries{cmdFranc, cmdDollar, cmdMark};
+    for (int t = FirstCalcTarget; t <= LastCalcTarget; ++t) {
+        const auto k = static_cast<std::size_t>(t - FirstCalcTarget);
+        entries[k]->setEnabled(t != shown.target);
+        targetFlags[k]->setVisible(t == shown.target);
+    }
+}
+
+void CalculatorWindow::showReadout() { Readout->setText(qs(m_keypad.Readout)); }
+
+void CalculatorWindow::onLoad() {
+    m_reports.startAfresh();
+    GuardedSteps steps(m_reports);
+    steps.step([this] {
+        if (WindowCentred != 1) {
+            centreOnScreen(*this, m_context.screen);
+            WindowCentred = 1;
+        }
+    });
+    steps.step([this] { Timer1->start(100); });
+    if (const std::optional<CalcTargetInfo> t = target()) {
+        steps.step(
+            [this, &t] { return LoadRate(m_context.rateStore, t->target, m_context.folder); });
+        steps.step([this, &t] { showTarget(*t); });
+    }
+    steps.step([this] {
+        m_engine.reset();
+        showReadout();
+        Decimal->setText(qs(m_keypad.decimalCaption()));
+    });
+}
+
+void CalculatorWindow::onTimer1Tick() {
+    const std::optional<CalcTargetInfo> t = target();
+    if (!t) return;
+    const ReadoutConversion converted = convertReadout(
+        m_keypad.Readout, m_context.separator, m_context.rateStore, *t, Check1->isChecked());
+    if (const std::string* text = std::get_if<std::string>(&converted)) {
+        m_reports.tickOutcome(std::nullopt);
+        const QString shown = qs(*text);
+        if (ReadOut2->text() != shown) ReadOut2->setText(shown);
+        return;
+    }
+    // A failed conversion has no result: ReadOut2 keeps what it showed.
+    m_reports.tickOutcome(std::get<Failure>(converted));
+}
+
+void CalculatorWindow::onNumberClicked(int digit) {
+    m_keypad.digit(digit);
+    showReadout();
+}
+
+void CalculatorWindow::onDecimalClicked() {
+    m_keypad.decimal();
+    showReadout();
+}
+
+void CalculatorWindow::onOperatorClicked(int index) {
+    m_engine.operatorKey(Operator[static_cast<std::size_t>(index)]->text().toStdString());
+    showReadout();
+}
+
+void CalculatorWindow::onCancelClicked() {
+    m_engine.clearOperands();
+    onLoad();
+    // The load sequence names the euro first; with Permuter on the readout is in the target
+    // currency, so the labels are set as Permuter sets them and keep naming both displays.
+    if (const std::optional<CalcTargetInfo> t = target(); t && Check1->isChecked())
+        setLabels(permuterLabels(*t, true));
+}
+
+void CalculatorWindow::onCancelEntryClicked() {
+    m_keypad.cancelEntry();
+    showReadout();
+}
+
+void CalculatorWindow::onCheck1Click() {
+    m_engine.clearOperands();
+    onLoad();
+    ReadOut2->setText(QStringLiteral("0"));
+    if (const std::optional<CalcTargetInfo> t = target())
+        setLabels(permuterLabels(*t, Check1->isChecked()));
+}
+
+void CalculatorWindow::onCurrencyEntry(int chosen) {
+    m_context.calcTarget = chosen;
+    if (const std::optional<CalcTargetInfo> t = target()) showTarget(*t);
+    // Turning Permuter off raises its click when it was on.
+    Check1->setChecked(false);
+    m_engine.clearOperands();
+    onLoad();
+}
+
+void CalculatorWindow::onCmdReduireClicked() { showMinimized(); }
+
+void CalculatorWindow::onCmdQuitterClicked() {
+    WindowCentred = 0;
+    // Stopped at once: the window is deleted only after this handler has returned.
+    Timer1->stop();
+    close();
+    m_navigator.showMain();
 }
 
 }  // namespace quorvel

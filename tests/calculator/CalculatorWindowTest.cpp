@@ -1,1 +1,643 @@
-// Tests are added here.
+// The calculator window: its converted display, Permuter, the currency entries, placement, reports.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "calculator/CalculatorWindow.h"
+#include "shell/AppNavigator.h"
+#include "shell/MainWindow.h"
+#include "support/FakeServices.h"
+#include "support/RecordingNavigator.h"
+#include "ui/Twips.h"
+
+namespace quorvel {
+namespace {
+
+// The shipped rates with the franc's replaced, in the rates file's bytes.
+std::string ratesFile(const std::string& ffr = "6.5") {
+    std::istringstream shipped(test::defaultRatesFile());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(shipped, line);) lines.push_back(line);
+    lines.at(0) = ffr + "\r";
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\n";
+    return bytes;
+}
+
+QPushButton* button(QWidget& window, const QString& name) {
+    auto* found = window.findChild<QPushButton*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+// Clicks the keys of a sequence separated by blanks: digits, "," for the decimal key, "C",
+// "CE" and the operator captions.
+void press(QWidget& window, const std::string& keys) {
+    static const std::vector<std::string> operators{"/", "+", "X", "-", "="};
+    std::istringstream in(keys);
+    for (std::string key; in >> key;) {
+        QString name;
+        if (key == ",")
+            name = QStringLiteral("Decimal");
+        else if (key == "C")
+            name = QStringLiteral("Cancel");
+        else if (key == "CE")
+            name = QStringLiteral("CancelEntry");
+        else if (const auto op = std::find(operators.begin(), operators.end(), key);
+                 op != operators.end())
+            name = QStringLiteral("Operator(%1)").arg(op - operators.begin());
+        else
+            name = QStringLiteral("Number(%1)").arg(QString::fromStdString(key));
+        if (QPushButton* b = button(window, name)) QTest::mouseClick(b, Qt::LeftButton);
+    }
+}
+
+QString tick(CalculatorWindow& window) {
+    window.onTimer1Tick();
+    return window.ReadOut2->text();
+}
+
+void clickPermuter(CalculatorWindow& window) { QTest::mouseClick(window.Check1, Qt::LeftButton); }
+
+QString accessibleName(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+void processDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A calculator opened for `target` on a fresh comma context whose folder holds `rates` (no
+// rates file when empty).
+struct OpenCalculator {
+    explicit OpenCalculator(int target = 1, const std::string& rates = ratesFile(),
+                            const std::string& sep = ",")
+        : t(sep) {
+        if (!rates.empty()) t.folder.write(rates);
+        t.context.calcTarget = target;
+        window = std::make_unique<CalculatorWindow>(t.context, navigator);
+        window->show();
+    }
+    test::TestContext t;
+    test::RecordingNavigator navigator;
+    std::unique_ptr<CalculatorWindow> window;
+};
+
+TEST(CalculatorWindow, OpensOnTheTargetWithItsLabelsEntryAndFlag) {
+    struct Case {
+        int target;
+        const char* lbl2;
+        const char* disabledEntry;
+        const char* flag;
+        double rate;
+    } cases[] = {
+        {1, "Francs", "cmdFranc", "Image20", 6.5},
+        {2, "Dollar", "cmdDollar", "Image21", 1.1789},
+        {3, "Marks", "cmdMark", "Image22", 0.0195583},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        OpenCalculator open(c.target);
+        CalculatorWindow& w = *open.window;
+        EXPECT_TRUE(open.t.dialogs.boxes.empty());
+        EXPECT_EQ(w.lbl1->text(), QStringLiteral("Euros"));
+        EXPECT_EQ(w.lbl2->text(), QLatin1String(c.lbl2));
+        for (QAction* entry : {w.cmdFranc, w.cmdDollar, w.cmdMark})
+            EXPECT_EQ(entry->isEnabled(), entry->objectName() != QLatin1String(c.disabledEntry))
+                << entry->objectName().toStdString();
+        for (QLabel* flag : w.targetFlags)
+            EXPECT_EQ(flag->isVisible(), flag->objectName() == QLatin1String(c.flag))
+                << flag->objectName().toStdString();
+        EXPECT_TRUE(w.Image19->isVisible());
+        EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
+        EXPECT_EQ(w.Decimal->text(), QStringLiteral(","));
+        EXPECT_FALSE(w.Check1->isChecked());
+        EXPECT_TRUE(w.Timer1->isActive());
+        EXPECT_EQ(w.Timer1->interval(), 100);
+        // Only the target's rate is read.
+        for (int position = 1; position <= 3; ++position) {
+            const std::optional<double> rate = open.t.context.rateStore.rate(position);
+            if (position == c.target)
+                EXPECT_EQ(rate, c.rate);
+            else
+                EXPECT_FALSE(rate) << position;
+        }
+        // The design text stands until the first tick.
+        EXPECT_EQ(w.ReadOut2->text(), QStringLiteral("0,"));
+        EXPECT_EQ(tick(w), QStringLiteral("0"));
+    }
+}
+
+TEST(CalculatorWindow, ConvertsTheReadoutInBothDirections) {
+    struct Case {
+        bool permuted;
+        const char* keys;
+        const char* readout;
+        const char* readout2;
+    } cases[] = {
+        {false, "1 0", "10,", "65"},       {true, "1 0 0", "100,", "15,3846"},
+        {true, "1", "1,", "0,1538"},       {false, "1 / 3 =", "0,333333333333333", "2,1667"},
+        {false, "5 - 1 5 =", "-10", "0,"}, {false, "5 + -", "-", "0,"},
+        {true, "-", "-0,", "0,"},          {false, "2 , 5 X 2 =", "5", "32,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        OpenCalculator open(1);
+        CalculatorWindow& w = *open.window;
+        if (c.permuted) clickPermuter(w);
+        ASSERT_EQ(w.Check1->isChecked(), c.permuted);
+        press(w, c.keys);
+        EXPECT_EQ(w.Readout->text(), QLatin1String(c.readout));
+        EXPECT_EQ(tick(w), QLatin1String(c.readout2));
+        EXPECT_TRUE(open.t.dialogs.boxes.empty());
+    }
+}
+
+TEST(CalculatorWindow, AWindowWithAPointSeparatorShowsPointsButTheNegativeTextKeepsItsComma) {
+    OpenCalculator open(1, ratesFile(), ".");
+    CalculatorWindow& w = *open.window;
+    EXPECT_EQ(w.Readout->text(), QStringLiteral("0."));
+    EXPECT_EQ(w.Decimal->text(), QStringLiteral("."));
+    clickPermuter(w);
+    press(w, "1 0 0");
+    EXPECT_EQ(tick(w), QStringLiteral("15.3846"));
+    press(w, "- 1 0 0 0 =");
+    EXPECT_EQ(w.Readout->text(), QStringLiteral("-900"));
+    EXPECT_EQ(tick(w), QStringLiteral("0,"));
+}
+
+TEST(CalculatorWindow, TheMarkIsShownInSingleMarks) {
+    OpenCalculator open(3, test::defaultRatesFile());
+    CalculatorWindow& w = *open.window;
+    press(w, "1 0 0");
+    EXPECT_EQ(tick(w), QStringLiteral("195,583"));
+    clickPermuter(w);
+    press(w, "1 9 5 , 5 8 3");
+    EXPECT_EQ(tick(w), QStringLiteral("100"));
+}
+
+TEST(CalculatorWindow, PermuterClearsTheCalculationAndNamesTheCurrenciesByDirection) {
+    struct Case {
+        int target;
+        const char* word;
+    } cases[] = {{1, "Francs"}, {2, "Dollars"}, {3, "Marks"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        OpenCalculator open(c.target);
+        CalculatorWindow& w = *open.window;
+        press(w, "1 2");
+        EXPECT_NE(tick(w), QStringLiteral("0"));
+        press(w, "5 +");
+
+        clickPermuter(w);
+        EXPECT_TRUE(w.Check1->isChecked());
+        EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
+        EXPECT_EQ(w.ReadOut2->text(), QStringLiteral("0"));
+        EXPECT_EQ(w.lbl1->text(), QLatin1String(c.word));
+        EXPECT_EQ(w.lbl2->text(), QStringLiteral("Euros"));
+        EXPECT_EQ(w.ReadOut2->accessibleDescription(), QStringLiteral("Euros"));
+        // The pending "+" and its operand are gone: 3 = starts afresh.
+        press(w, "3 =");
+        EXPECT_EQ(w.Readout->text(), QStringLiteral("3,"));
+
+        clickPermuter(w);
+        EXPECT_FALSE(w.Check1->isChecked());
+        EXPECT_EQ(w.lbl1->text(), QStringLiteral("Euros"));
+        EXPECT_EQ(w.lbl2->text(), QLatin1String(c.word));
+        EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
+        EXPECT_TRUE(open.t.dialogs.boxes.empty());
+    }
+}
+
+TEST(CalculatorWindow, CKeepsTheDirectionAndItsLabelsAndReadsTheRateAgain) {
+    OpenCalculator open(2);
+    CalculatorWindow& w = *open.window;
+    press(w, "1 0 +");
+    press(w, "C");
+    EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
+    EXPECT_EQ(w.lbl2->text(), QStringLiteral("Dollar"));
+    press(w, "4 =");
+    EXPECT_EQ(w.Readout->text(), QStringLiteral("4,")) << "C drops the pending operation";
+
+    clickPermuter(w);
+    press(w, "5");
+    open.t.folder.write("6.5\r\n2\r\n");
+    press(w, "C");
+    EXPECT_TRUE(w.Check1->isChecked());
+    EXPECT_EQ(w.lbl1->text(), QStringLiteral("Dollars"));
+    EXPECT_EQ(w.lbl2->text(), QStringLiteral("Euros"));
+    press(w, "1 0");
+    EXPECT_EQ(tick(w), QStringLiteral("5")) << "divided by the dollar rate read again";
+}
+
+TEST(CalculatorWindow, ACurrencyEntrySwitchesTheTargetAndTurnsPermuterOff) {
+    for (const bool permuted : {false, true}) {
+        SCOPED_TRACE(permuted ? "Permuter on" : "Permuter off");
+        OpenCalculator open(1);
+        CalculatorWindow& w = *open.window;
+        if (permuted) clickPermuter(w);
+        press(w, "1 0");
+        const QString before = tick(w);
+        press(w, "+ 2");
+
+        w.cmdDollar->trigger();
+        EXPECT_EQ(open.t.context.calcTarget, 2);
+        EXPECT_FALSE(w.Check1->isChecked());
+        EXPECT_EQ(w.lbl1->text(), QStringLiteral("Euros"));
+        EXPECT_EQ(w.lbl2->text(), QStringLiteral("Dollar"));
+        EXPECT_TRUE(w.cmdFranc->isEnabled());
+        EXPECT_FALSE(w.cmdDollar->isEnabled());
+        EXPECT_TRUE(w.cmdMark->isEnabled());
+        EXPECT_FALSE(w.targetFlags[0]->isVisible());
+        EXPECT_TRUE(w.targetFlags[1]->isVisible());
+        EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
+        EXPECT_EQ(open.t.context.rateStore.rate(2), 1.1789);
+        // Turning Permuter off runs its click, which writes "0"; left off, ReadOut2 waits for
+        // the next tick.
+        EXPECT_EQ(w.ReadOut2->text(), permuted ? QStringLiteral("0") : before);
+        press(w, "1 0 =");
+        EXPECT_EQ(w.Readout->text(), QStringLiteral("10,"));
+        EXPECT_EQ(tick(w), QStringLiteral("11,789"));
+        EXPECT_TRUE(open.t.dialogs.boxes.empty());
+    }
+}
+
+TEST(CalculatorWindow, StaysWhereTheUserMovedItUntilQuitter) {
+    OpenCalculator open(1);
+    CalculatorWindow& w = *open.window;
+    const QSize screen = open.t.screen.screenSize;
+    // Centred at its opening, on the outer size known then: the window system adds its frame
+    // only once the window is shown.
+    const QSize outer = w.size();
+    EXPECT_EQ(w.frameGeometry().topLeft(),
+              QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
+    EXPECT_EQ(w.WindowCentred, 1);
+
+    const QPoint moved(17, 33);
+    w.move(moved);
+    press(w, "C");
+    EXPECT_EQ(w.pos(), moved) << "C";
+    clickPermuter(w);
+    EXPECT_EQ(w.pos(), moved) << "Permuter";
+    w.cmdMark->trigger();
+    EXPECT_EQ(w.pos(), moved) << "a currency entry";
+
+    w.cmdQuitter->trigger();
+    EXPECT_EQ(w.WindowCentred, 0);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
+}
+
+TEST(CalculatorWindow, TheMainWindowsPopupSetsTheTargetBeforeTheCalculatorLoads) {
+    test::TestContext t;
+    t.screen.screenSize = QSize(1000, 700);
+    t.folder.write(ratesFile());
+    AppNavigator navigator(t.context);
+    auto find = [&navigator](const char* name) -> QWidget* {
+        processDeferredDeletes();
+        for (QWidget* window : navigator.windows())
+            if (window->objectName() == QLatin1String(name) && window->isVisible()) return window;
+        return nullptr;
+    };
+
+    navigator.showMain();
+    auto* main = qobject_cast<MainWindow*>(find("frmSommaire"));
+    ASSERT_NE(main, nullptr);
+    main->onCalculetteItem(2);
+    auto* calc = qobject_cast<CalculatorWindow*>(find("frmCalc"));
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(find("frmSommaire"), nullptr);
+    EXPECT_EQ(calc->lbl2->text(), QStringLiteral("Dollar"));
+    EXPECT_EQ(t.context.rateStore.rate(2), 1.1789);
+    press(*calc, "1 0");
+    EXPECT_EQ(tick(*calc), QStringLiteral("11,789"));
+
+    // Moved, quit, and opened again for the mark: centred again, on the new target.
+    calc->move(5, 5);
+    calc->cmdQuitter->trigger();
+    main = qobject_cast<MainWindow*>(find("frmSommaire"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(find("frmCalc"), nullptr);
+    main->onCalculetteItem(3);
+    calc = qobject_cast<CalculatorWindow*>(find("frmCalc"));
+    ASSERT_NE(calc, nullptr);
+    const QSize outer = calc->size();
+    EXPECT_EQ(calc->frameGeometry().topLeft(),
+              QPoint((1000 - outer.width()) / 2, (700 - outer.height()) / 2));
+    EXPECT_EQ(calc->lbl2->text(), QStringLiteral("Marks"));
+    EXPECT_EQ(calc->Readout->text(), QStringLiteral("0,"));
+    EXPECT_TRUE(t.dialogs.boxes.empty());
+}
+
+TEST(CalculatorWindow, AMissingRatesFileIsReportedByTargetAndTheCalculatorStaysUsable) {
+    struct Case {
+        int target;
+        std::vector<int> reports;
+        const char* lbl2;
+    } cases[] = {
+        {1, {53, 52}, "Francs"},
+        {2, {53, 52, 52}, "Dollar"},
+        {3, {53, 52, 52, 52}, "Marks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        test::TestContext t;
+        // A rate read earlier in the run stays in the store.
+        t.context.rateStore.set(c.target, 2.0);
+        t.context.calcTarget = c.target;
+        test::RecordingNavigator navigator;
+        CalculatorWindow w(t.context, navigator);
+        w.show();
+        EXPECT_EQ(t.dialogs.errorNumbers(), c.reports);
+        EXPECT_EQ(w.lbl1->text(), QStringLiteral("Euros"));
+        EXPECT_EQ(w.lbl2->text(), QLatin1String(c.lbl2));
+        EXPECT_FALSE(w.targetFlags[static_cast<std::size_t>(c.target - 1)]->isHidden());
+        EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
+        press(w, "2 1");
+        EXPECT_EQ(tick(w), c.target == 3 ? QStringLiteral("4200") : QStringLiteral("42"));
+        EXPECT_EQ(t.dialogs.errorNumbers(), c.reports) << "the tick converts without a report";
+    }
+}
+
+TEST(CalculatorWindow, AFailingTickIsReportedOncePerFailingStateAndKeepsReadOut2) {
+    test::TestContext t;
+    t.context.calcTarget = 1;
+    test::RecordingNavigator navigator;
+    CalculatorWindow w(t.context, navigator);
+    w.show();
+    clickPermuter(w);
+    ASSERT_EQ(t.dialogs.errorNumbers(), (std::vector<int>{53, 52, 53, 52}));
+    ASSERT_EQ(w.ReadOut2->text(), QStringLiteral("0"));
+
+    // No rate was ever read: dividing by it fails, reported once, not every 100 ms.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(tick(w), QStringLiteral("0"));
+    press(w, "1 0");
+    EXPECT_EQ(tick(w), QStringLiteral("0"));
+    EXPECT_EQ(t.dialogs.errorNumbers(), (std::vector<int>{53, 52, 53, 52, 11}));
+    EXPECT_EQ(t.dialogs.boxes.back().title, "Erreur");
+
+    // A negative readout is not converted, so the failing state ends; it fails again after.
+    press(w, "- 2 0 =");
+    EXPECT_EQ(tick(w), QStringLiteral("0,"));
+    press(w, "+ 3 0 =");
+    EXPECT_EQ(tick(w), QStringLiteral("0,"));
+    EXPECT_EQ(t.dialogs.errorNumbers(), (std::vector<int>{53, 52, 53, 52, 11, 11}));
+}
+
+TEST(CalculatorWindow, AResultBeyondTheRangeIsReportedOnceAndTheLastFigureStays) {
+    OpenCalculator open(1);
+    CalculatorWindow& w = *open.window;
+    press(w, "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(tick(w), QStringLiteral("650000000000000"));
+    press(w, "0");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(tick(w), QStringLiteral("650000000000000"));
+    press(w, "0 0");
+    EXPECT_EQ(tick(w), QStringLiteral("650000000000000"));
+    EXPECT_EQ(open.t.dialogs.errorNumbers(), std::vector<int>{6});
+    press(w, "C 1");
+    EXPECT_EQ(tick(w), QStringLiteral("6,5"));
+}
+
+// Message boxes that run a tick while they are open, as the real modal boxes do.
+class TickingDialogs final : public Dialogs {
+public:
+    test::RecordingDialogs recorded;
+    std::function<void()> tick;
+
+    void errorReport(int number) override {
+        recorded.errorReport(number);
+        nested();
+    }
+    void message(std::string_view text, std::string_view title) override {
+        recorded.message(text, title);
+        nested();
+    }
+    bool askYesNo(std::string_view text, std::string_view title) override {
+        const bool answer = recorded.askYesNo(text, title);
+        nested();
+        return answer;
+    }
+
+private:
+    void nested() {
+        // Deep enough to show a box opened over a box, bounded so that a fault cannot recurse
+        // without end.
+        if (!tick || m_depth >= 3) return;
+        ++m_depth;
+        tick();
+        tick();
+        --m_depth;
+    }
+    int m_depth = 0;
+};
+
+TEST(CalculatorWindow, NoReportOpensOverAnotherBoxOfTheWindow) {
+    TickingDialogs dialogs;
+    test::FakeScreen screen;
+    test::FakePrinter printer;
+    test::TempFolder folder;
+    AppContext context(dialogs, screen, printer, ",", folder.path());
+    context.calcTarget = 1;
+    test::RecordingNavigator navigator;
+    CalculatorWindow w(context, navigator);
+    w.show();
+    dialogs.tick = [&w] { w.onTimer1Tick(); };
+    ASSERT_EQ(dialogs.recorded.errorNumbers(), (std::vector<int>{53, 52}));
+
+    // The load reports of Permuter's click, and the division message, each run ticks that fail.
+    clickPermuter(w);
+    press(w, "8 / 0 =");
+    EXPECT_EQ(dialogs.recorded.boxes.size(), 5U);
+    EXPECT_EQ(dialogs.recorded.boxes.back().text, "Division par zero?");
+    // Once no box is open, the failure is reported, and the ticks inside its own box add none.
+    w.onTimer1Tick();
+    w.onTimer1Tick();
+    EXPECT_EQ(dialogs.recorded.errorNumbers(), (std::vector<int>{53, 52, 53, 52, 11}));
+}
+
+TEST(CalculatorWindow, ReduireMinimisesAndTheTicksGoOn) {
+    OpenCalculator open(1);
+    CalculatorWindow& w = *open.window;
+    press(w, "2");
+    w.cmdReduire->trigger();
+    EXPECT_TRUE(w.isMinimized());
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(tick(w), QStringLiteral("13"));
+    EXPECT_TRUE(open.navigator.calls.empty());
+}
+
+TEST(CalculatorWindow, LayoutFollowsTheTwips) {
+    OpenCalculator open(1);
+    CalculatorWindow& w = *open.window;
+    struct Case {
+        const char* control;
+        int left, top, width, height;
+    } cases[] = {
+        {"Number(7)", 120, 120, 435, 435},      {"Number(9)", 1440, 120, 435, 435},
+        {"Cancel", 2100, 120, 435, 435},        {"CancelEntry", 2700, 120, 435, 435},
+        {"Number(5)", 780, 780, 435, 435},      {"Operator(1)", 2100, 780, 435, 435},
+        {"Operator(3)", 2700, 780, 435, 435},   {"Number(1)", 120, 1440, 435, 435},
+        {"Operator(2)", 2115, 1440, 435, 435},  {"Operator(0)", 2700, 1440, 435, 435},
+        {"Number(0)", 120, 2100, 1095, 435},    {"Decimal", 1440, 2100, 435, 435},
+        {"Operator(4)", 2100, 2100, 1035, 435}, {"Image1", 60, 60, 555, 555},
+        {"Image14", 2040, 1380, 555, 555},      {"Image16", 60, 2040, 1215, 555},
+        {"Image18", 2040, 2040, 1155, 555},     {"Readout", 120, 2820, 3015, 375},
+        {"lbl1", 2280, 3180, 855, 255},         {"ReadOut2", 120, 3540, 3015, 375},
+        {"lbl2", 2220, 3960, 915, 255},         {"Image19", 240, 4260, 480, 480},
+        {"lblResultat", 960, 4380, 855, 255},   {"Check1", 1980, 4320, 255, 375},
+        {"Image20", 2505, 4260, 480, 480},      {"Image21", 2520, 4260, 480, 480},
+        {"Image22", 2520, 4260, 480, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        auto* control = w.client->findChild<QWidget*>(QLatin1String(c.control));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), twipsRect(c.left, c.top, c.width, c.height));
+    }
+    // The corner lines: a vertical one on the left, a horizontal one below.
+    for (const char* name : {"Line1", "Line3"})
+        EXPECT_EQ(w.client->findChild<QWidget*>(QLatin1String(name))->width(), 1) << name;
+    EXPECT_EQ(w.lines[0]->geometry().topLeft(), QPoint(px(2220), px(3180)));
+    EXPECT_EQ(w.lines[1]->geometry().topLeft(), QPoint(px(2220), px(3480)));
+    EXPECT_EQ(w.lines[1]->width(), px(3180) - px(2220) + 1);
+    EXPECT_EQ(w.lines[3]->geometry().topLeft(), QPoint(px(2220), px(4200)));
+
+    // Below the menu bar, the client area has its size, and the window no more.
+    EXPECT_EQ(w.client->size(), twipsSize(3270, 4845));
+    EXPECT_EQ(w.client->y(), w.menuBar->geometry().bottom() + 1);
+    EXPECT_EQ(w.size(), QSize(w.client->width(), w.client->y() + w.client->height()));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+}
+
+TEST(CalculatorWindow, KeyFramesLieBehindTheirKeysInTheirColours) {
+    OpenCalculator open(1);
+    CalculatorWindow& w = *open.window;
+    const QObjectList& stack = w.client->children();
+    struct Case {
+        const char* key;
+        const char* frame;
+        const char* colour;
+    } cases[] = {
+        {"Number(7)", "Image1", "#000000"},    {"Cancel", "Image4", "#ff0000"},
+        {"CancelEntry", "Image5", "#ff0000"},  {"Operator(1)", "Image9", "#ff0000"},
+        {"Operator(2)", "Image14", "#ff0000"}, {"Operator(0)", "Image15", "#ff0000"},
+        {"Number(0)", "Image16", "#000000"},   {"Decimal", "Image17", "#000000"},
+        {"Operator(4)", "Image18", "#ffffff"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto* key = w.client->findChild<QWidget*>(QLatin1String(c.key));
+        auto* frame = w.client->findChild<QLabel*>(QLatin1String(c.frame));
+        ASSERT_TRUE(key && frame);
+        EXPECT_TRUE(frame->geometry().contains(key->geometry()));
+        EXPECT_LT(stack.indexOf(frame), stack.indexOf(key)) << "the frame lies behind";
+        EXPECT_TRUE(frame->styleSheet().contains(QLatin1String(c.colour)));
+        // The frame's rim shows around the key.
+        const QImage image = w.client->grab(frame->geometry()).toImage();
+        EXPECT_EQ(image.pixelColor(0, image.height() / 2), QColor(QLatin1String(c.colour)));
+    }
+}
+
+TEST(CalculatorWindow, FixedWindowWithTheStylesAndMenuOfItsDesign) {
+    OpenCalculator open(1);
+    CalculatorWindow& w = *open.window;
+    EXPECT_EQ(w.objectName(), QStringLiteral("frmCalc"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Calculette"));
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(w.windowIcon().isNull());
+
+    for (QLabel* display : {w.Readout, w.ReadOut2}) {
+        EXPECT_EQ(display->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+        EXPECT_EQ(display->palette().color(QPalette::Window), QColor(0, 0, 0));
+        EXPECT_TRUE(display->autoFillBackground());
+        EXPECT_EQ(display->font().pointSizeF(), 12.0);
+        EXPECT_TRUE(display->font().bold());
+        EXPECT_EQ(display->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        EXPECT_NE(display->frameShape(), QFrame::NoFrame);
+    }
+    for (QLabel* name : {w.lbl1, w.lbl2}) {
+        EXPECT_EQ(name->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_EQ(name->font().pointSizeF(), 9.75);
+        EXPECT_TRUE(name->font().bold());
+    }
+    EXPECT_FALSE(w.lblResultat->font().bold());
+    EXPECT_TRUE(w.Check1->text().isEmpty());
+    EXPECT_EQ(accessibleName(w.Check1), QStringLiteral("Permuter"));
+    EXPECT_EQ(w.ReadOut2->accessibleDescription(), QStringLiteral("Francs"));
+    EXPECT_EQ(w.Readout->accessibleDescription(), QStringLiteral("Euros"));
+    EXPECT_EQ(accessibleName(w.Image19), QStringLiteral("CEE"));
+    EXPECT_EQ(accessibleName(w.targetFlags[0]), QStringLiteral("France"));
+
+    const char* captions[] = {"/", "+", "X", "-", "="};
+    for (std::size_t i = 0; i < w.Operator.size(); ++i) {
+        EXPECT_EQ(w.Operator[i]->objectName(), QStringLiteral("Operator(%1)").arg(i));
+        EXPECT_EQ(w.Operator[i]->text(), QLatin1String(captions[i]));
+    }
+    for (QPushButton* key : w.client->findChildren<QPushButton*>()) {
+        SCOPED_TRACE(key->objectName().toStdString());
+        EXPECT_EQ(key->font().pointSizeF(), 9.75);
+        EXPECT_TRUE(key->font().bold());
+    }
+    EXPECT_EQ(w.Timer1->objectName(), QStringLiteral("Timer1"));
+
+    EXPECT_EQ(w.menuBar->actions(), QList<QAction*>{w.cmdProgramme->menuAction()});
+    EXPECT_EQ(w.cmdProgramme->title(), QStringLiteral("&Programme"));
+    struct Entry {
+        const char* name;
+        const char* caption;  // none for a separator
+    } entries[] = {{"cmdFranc", "&Franc"},    {"cmdDollar", "&Dollar"},   {"cmdMark", "&Mark"},
+                   {"cmdBarre1", nullptr},    {"cmdReduire", "&Reduire"}, {"cmdBarre2", nullptr},
+                   {"cmdQuitter", "&Quitter"}};
+    const QList<QAction*> actions = w.cmdProgramme->actions();
+    ASSERT_EQ(actions.size(), 7);
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const Entry& e = entries[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(actions[i]->objectName(), QLatin1String(e.name));
+        EXPECT_EQ(actions[i]->isSeparator(), e.caption == nullptr);
+        EXPECT_EQ(actions[i]->text(), e.caption ? QLatin1String(e.caption) : QString());
+    }
+}
+
+TEST(CalculatorWindow, EveryCaptionFitsItsControl) {
+    OpenCalculator open(1);
+    CalculatorWindow& w = *open.window;
+    struct Text {
+        QWidget* control;
+        const char* text;
+    } texts[] = {
+        {w.Readout, "0,333333333333333"},
+        {w.ReadOut2, "922337203685477,5807"},
+        {w.lbl1, "Dollars"},
+        {w.lbl1, "Francs"},
+        {w.lbl2, "Dollars"},
+        {w.lbl2, "Euros"},
+        {w.lbl2, "Marks"},
+        {w.lblResultat, "Permuter"},
+        {w.CancelEntry, "CE"},
+    };
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.text);
+        const QFontMetrics metrics(t.control->font());
+        EXPECT_LE(metrics.horizontalAdvance(QLatin1String(t.text)), t.control->width() - 4);
+        EXPECT_LE(metrics.height(), t.control->height());
+    }
+}
+
+}  // namespace
+}  // namespace quorvel

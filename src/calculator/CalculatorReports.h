@@ -1,0 +1,47 @@
+// The calculator's message boxes, and when its tick reports a failed conversion.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "currency/Failure.h"
+#include "ui/Dialogs.h"
+
+namespace quorvel {
+
+// Every box of the calculator goes through this: the load sequence's error reports, the engine's
+// division message and the tick's reports. A box is modal and runs its own event loop, in which
+// the 100 ms tick goes on, so the tick must know whether one of the window's boxes is open.
+//
+// The tick's rule: a failed conversion is reported once per failing state. A tick that fails
+// while a box is open reports nothing (the tick after the box has closed does); a tick that fails
+// the same way as the last reported failure, with no good conversion in between, reports nothing
+// new; the load sequence (a reset, a new target or direction) starts afresh.
+class CalculatorReports final : public Dialogs {
+public:
+    // `boxes` shows the boxes; it is kept by reference and must outlive this.
+    explicit CalculatorReports(Dialogs& boxes);
+
+    void errorReport(int number) override;
+    void message(std::string_view text, std::string_view title) override;
+    bool askYesNo(std::string_view text, std::string_view title) override;
+
+    // True while one of the boxes shown through this is open.
+    bool boxOpen() const { return m_openBoxes > 0; }
+
+    // The outcome of one tick: nothing for a good conversion, else its failure, which is
+    // reported or not by the rule above.
+    void tickOutcome(std::optional<Failure> failure);
+
+    // Forgets the last reported tick failure, so the next failing tick reports again.
+    void startAfresh();
+
+private:
+    class OpenBox;
+
+    Dialogs& m_boxes;
+    int m_openBoxes = 0;
+    std::optional<Failure> m_lastTickFailure;
+};
+
+}  // namespace quorvel

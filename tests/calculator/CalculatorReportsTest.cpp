@@ -1,0 +1,117 @@
+// When the calculator's tick reports a failed conversion: once per failing state, never over a box.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "calculator/CalculatorReports.h"
+#include "support/RecordingDialogs.h"
+
+namespace quorvel {
+namespace {
+
+using test::RecordingDialogs;
+
+// Boxes that, like a modal box, let something run while they are open.
+class NestingDialogs final : public Dialogs {
+public:
+    RecordingDialogs recorded;
+    std::function<void()> whileOpen;
+
+    void errorReport(int number) override {
+        recorded.errorReport(number);
+        runNested();
+    }
+    void message(std::string_view text, std::string_view title) override {
+        recorded.message(text, title);
+        runNested();
+    }
+    bool askYesNo(std::string_view text, std::string_view title) override {
+        const bool answer = recorded.askYesNo(text, title);
+        runNested();
+        return answer;
+    }
+
+private:
+    void runNested() {
+        // Once per box, as a tick would run inside its event loop.
+        if (std::function<void()> run = std::exchange(whileOpen, nullptr)) run();
+    }
+};
+
+constexpr std::optional<Failure> Good = std::nullopt;
+constexpr std::optional<Failure> Division = Failure::DivisionByZero;
+constexpr std::optional<Failure> Overflow = Failure::Overflow;
+
+TEST(CalculatorReports, OneReportPerFailingState) {
+    struct Case {
+        const char* name;
+        std::vector<std::optional<Failure>> ticks;
+        std::vector<int> reports;
+    };
+    const Case cases[] = {
+        {"good ticks report nothing", {Good, Good}, {}},
+        {"the same failure tick after tick", {Division, Division, Division}, {11}},
+        {"a good tick in between", {Division, Good, Division}, {11, 11}},
+        {"another failure", {Division, Overflow, Overflow, Division}, {11, 6, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDialogs boxes;
+        CalculatorReports reports(boxes);
+        for (const std::optional<Failure>& tick : c.ticks) reports.tickOutcome(tick);
+        EXPECT_EQ(boxes.errorNumbers(), c.reports);
+    }
+}
+
+TEST(CalculatorReports, TheLoadSequenceStartsAfresh) {
+    RecordingDialogs boxes;
+    CalculatorReports reports(boxes);
+    reports.tickOutcome(Division);
+    reports.startAfresh();
+    reports.tickOutcome(Division);
+    reports.tickOutcome(Division);
+    EXPECT_EQ(boxes.errorNumbers(), (std::vector<int>{11, 11}));
+}
+
+TEST(CalculatorReports, ATickInsideItsOwnReportOpensNoSecondOne) {
+    NestingDialogs boxes;
+    CalculatorReports reports(boxes);
+    boxes.whileOpen = [&] {
+        EXPECT_TRUE(reports.boxOpen());
+        reports.tickOutcome(Division);
+        reports.tickOutcome(Overflow);
+    };
+    reports.tickOutcome(Division);
+    EXPECT_FALSE(reports.boxOpen());
+    EXPECT_EQ(boxes.recorded.errorNumbers(), std::vector<int>{11});
+}
+
+TEST(CalculatorReports, AFailureWhileAnotherBoxIsOpenIsReportedAfterIt) {
+    struct Case {
+        const char* name;
+        std::function<void(CalculatorReports&)> box;
+    };
+    const Case cases[] = {
+        {"a load report", [](CalculatorReports& r) { r.report(Failure::FileNotFound); }},
+        {"the division message",
+         [](CalculatorReports& r) { r.message("Division par zero?", "Erreur"); }},
+        {"a question", [](CalculatorReports& r) { r.askYesNo("?", "Erreur"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NestingDialogs boxes;
+        CalculatorReports reports(boxes);
+        boxes.whileOpen = [&] { reports.tickOutcome(Division); };
+        c.box(reports);
+        EXPECT_EQ(boxes.recorded.boxes.size(), 1U) << "no report over the open box";
+        reports.tickOutcome(Division);
+        EXPECT_EQ(boxes.recorded.boxes.size(), 2U);
+        EXPECT_EQ(boxes.recorded.boxes.back().text, "Erreur numéro 11 .");
+    }
+}
+
+}  // namespace
+}  // namespace quorvel
