@@ -34,21 +34,17 @@ struct KeyPlace {
 };
 constexpr int CancelKey = 10;
 constexpr int DecimalKey = 11;
+// clang-format off
 constexpr std::array<KeyPlace, 12> KeyPlaces{{
-    {7, 180, 2520},
-    {8, 720, 2520},
-    {9, 1260, 2520},
-    {4, 180, 3060},
-    {5, 720, 3060},
-    {6, 1260, 3060},
-    {1, 180, 3600},
-    {2, 720, 3600},
-    {3, 1260, 3600},
-    {0, 180, 4140},
-    {CancelKey, 720, 4140},
-    {DecimalKey, 1260, 4140},
+    {7, 180, 2520}, {8, 720, 2520},         {9, 1260, 2520},
+    {4, 180, 3060}, {5, 720, 3060},         {6, 1260, 3060},
+    {1, 180, 3600}, {2, 720, 3600},         {3, 1260, 3600},
+    {0, 180, 4140}, {CancelKey, 720, 4140}, {DecimalKey, 1260, 4140},
 }};
+// clang-format on
 constexpr int KeySide = 435;
+
+constexpr int CaptionMinStretch = 90;
 
 const QColor Selected(255, 0, 0);
 const QColor Unselected(0, 0, 0);
@@ -114,6 +110,11 @@ void RateEditor::build() {
                                4560, -60 + rowTop(row), 480, 480, qs(currency.country));
         countries[i] = makeLabel(this, QStringLiteral("Label%1").arg(RateCount + row),
                                  qs(currency.country), 5160, 60 + rowTop(row), 1035, 255, onWhite);
+        // A few captions are a pixel or two wider than their labels in this font: they are drawn
+        // a little narrower rather than cut.
+        for (QLabel* label : {captions[i], countries[i]})
+            label->setFont(condensedToFit(label->font(), label->text(),
+                                          label->contentsRect().width(), CaptionMinStretch));
     }
 
     emblem = makePicture(this, QStringLiteral("Image20"), emblemPixmap(), 720, 60, 480, 480,

@@ -2,6 +2,7 @@
 #include "editor/RateLabel.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 
@@ -9,10 +10,26 @@ namespace quorvel {
 
 namespace {
 
-// The gap kept between the text and the box, on the side the text is aligned to.
-constexpr int Indent = 2;
+// The gap kept between the text and the box on the side the text is aligned to.
+constexpr int Indent = 1;
+
+// Unrounded, as the eliding measures: a text that rounds down to the width is still cut.
+bool fitsWidth(const QFont& font, const QString& text, int width) {
+    return QFontMetricsF(font).horizontalAdvance(text) <= width;
+}
 
 }  // namespace
+
+QFont condensedToFit(const QFont& font, const QString& text, int width, int minStretch) {
+    if (fitsWidth(font, text, width)) return font;
+    // Hinting keeps advances from scaling exactly with the stretch: try each step down.
+    for (int stretch = 99; stretch >= minStretch; --stretch) {
+        QFont narrower = font;
+        narrower.setStretch(stretch);
+        if (fitsWidth(narrower, text, width)) return narrower;
+    }
+    return font;
+}
 
 RateLabel::RateLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
@@ -23,15 +40,24 @@ void RateLabel::setRateText(const QString& text) {
 
 int RateLabel::textWidth() const { return contentsRect().width() - Indent; }
 
-bool RateLabel::fits() const { return fontMetrics().horizontalAdvance(text()) <= textWidth(); }
+QFont RateLabel::shownFont() const {
+    QFont narrowest = font();
+    narrowest.setStretch(MinStretch);
+    QFont fitted = condensedToFit(font(), text(), textWidth(), MinStretch);
+    // A text too wide even at the narrowest keeps the narrowest, so the most of it shows.
+    return fitsWidth(fitted, text(), textWidth()) ? fitted : narrowest;
+}
 
 QString RateLabel::shownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideLeft, textWidth());
+    return QFontMetricsF(shownFont()).elidedText(text(), Qt::ElideLeft, textWidth());
 }
+
+bool RateLabel::fits() const { return shownText() == text(); }
 
 void RateLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     drawFrame(&painter);
+    painter.setFont(shownFont());
     const QRect area = contentsRect().adjusted(0, 0, -Indent, 0);
     style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(),
                           shownText(), foregroundRole());

@@ -1,25 +1,35 @@
 // The rate label of an editor row: a boxed, right-aligned figure whose right end stays in view.
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 
 namespace quorvel {
 
-// A rate being keyed can grow wider than its box. The label then shows the right end of the
-// text (the digits being keyed) behind an ellipsis, while text(), its accessible name and its
-// tooltip keep the whole text.
+// The font narrowed just enough (down to `minStretch` percent of its width) for `text` to fit
+// `width` pixels; the font itself when the text fits already or cannot fit at all.
+QFont condensedToFit(const QFont& font, const QString& text, int width, int minStretch);
+
+// A rate can be wider than its box: the shipped rates have up to nine characters, and a rate
+// being keyed grows without bound. A text that does not fit is drawn slightly narrower; one that
+// still does not fit shows its right end (the digits being keyed) behind an ellipsis. text(), the
+// accessible name and, when the text is cut, the tooltip keep the whole text.
 class RateLabel final : public QLabel {
     Q_OBJECT
 public:
     explicit RateLabel(QWidget* parent);
 
-    // Sets the text and, when it does not fit the box, a tooltip with the whole text.
+    // The narrowest the figures are drawn before the text is cut, in percent of the font's width.
+    static constexpr int MinStretch = 85;
+
+    // Sets the text and, when it has to be cut, a tooltip with the whole text.
     void setRateText(const QString& text);
 
-    // True when the whole text fits inside the box.
+    // True when the whole text is drawn.
     bool fits() const;
 
-    // The text as drawn: the whole text, or its right end behind an ellipsis.
+    // The font and the text as drawn.
+    QFont shownFont() const;
     QString shownText() const;
 
 protected:

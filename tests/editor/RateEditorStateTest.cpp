@@ -19,10 +19,16 @@ TEST(NormaliseRateText, TurnsEveryCommaAfterTheFirstCharacterIntoAPoint) {
         const char* text;
         const char* normalised;
     } cases[] = {
-        {"6,5", "6.5"},         {"53,", "53."}, {"6.5", "6.5"}, {"", ""},
-        {"1,5,3", "1.5.3"},                    // each rewrite raises the change event again
-        {"1,5E+20", "1.5E+20"}, {",5", ",5"},  // a comma in the first character is left alone
-        {",5,3", ",5,3"},                      // and ends the chain there
+        {"6,5", "6.5"},
+        {"53,", "53."},
+        {"6.5", "6.5"},
+        {"", ""},
+        {"1,5E+20", "1.5E+20"},
+        // Each rewrite raises the change event again.
+        {"1,5,3", "1.5.3"},
+        // A comma in the first character is left alone and ends the chain there.
+        {",5", ",5"},
+        {",5,3", ",5,3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -139,7 +145,8 @@ TEST_P(RateEntryKeys, TheHiddenReadoutKeepsTheLocaleSeparator) {
 
 TEST_P(RateEntryKeys, SavedTextsGoToTheFileAndComeBackWithC) {
     press("F53U007S");
-    EXPECT_EQ(folder.read().substr(0, 12), "53.\r\n007.\r\n");
+    // Rows never read are saved as empty lines.
+    EXPECT_EQ(folder.read().substr(0, 13), "53.\r\n007.\r\n\r\n");
     EXPECT_EQ(store.entry(FFRRow), RateEntry(SavedText{"53."}));
     press("U9C");
     EXPECT_EQ(state.labelTexts[USDRow - 1], "007.");

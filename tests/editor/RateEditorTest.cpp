@@ -1,1 +1,583 @@
-// Tests are added here.
+// The rate editor window: layout, opening, selection, keying, save, quit and print hand-off.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPointer>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "conversion/ConversionPanel.h"
+#include "editor/RateEditor.h"
+#include "support/FakeServices.h"
+#include "support/RecordingNavigator.h"
+
+namespace quorvel {
+namespace {
+
+using test::RecordedBox;
+
+// The shipped rates with the FFR rate replaced, in the rates file's bytes.
+std::string ratesFile(const std::string& ffr = "6.5") {
+    std::istringstream shipped(test::defaultRatesFile());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(shipped, line);) lines.push_back(line);
+    lines.at(0) = ffr + "\r";
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\n";
+    return bytes;
+}
+
+// The same rates as one line of comma-separated fields: it loads like the line form, and any
+// save would rewrite it in the line form, so unchanged bytes prove that nothing was written.
+std::string ratesOnOneLine() {
+    std::string bytes = ratesFile();
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes.compare(i, 2, "\r\n") == 0) {
+            line += ',';
+            ++i;
+        } else {
+            line += bytes[i];
+        }
+    }
+    line.back() = '\n';
+    return line;
+}
+
+// Keys of a sequence: digits, ',' the decimal key, 'C' the clear key, 'S' Enregistrer.
+void key(RateEditor& editor, const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+        QPushButton* button = *k == ','   ? editor.Decimal
+                              : *k == 'C' ? editor.Cancel
+                              : *k == 'S' ? editor.cmdEnregistrer
+                                          : editor.Number[static_cast<std::size_t>(*k - '0')];
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+}
+
+void select(RateEditor& editor, int row) {
+    QTest::mouseClick(editor.Option[static_cast<std::size_t>(row - 1)], Qt::LeftButton);
+}
+
+QString text(RateEditor& editor, int row) {
+    return editor.rateLabels[static_cast<std::size_t>(row - 1)]->text();
+}
+
+QColor textColour(RateEditor& editor, int row) {
+    return editor.rateLabels[static_cast<std::size_t>(row - 1)]->palette().color(
+        QPalette::WindowText);
+}
+
+// The nineteen label texts as the save writes them: CR LF after every one.
+std::string labelBytes(RateEditor& editor) {
+    std::string bytes;
+    for (int row = 1; row <= RateCount; ++row) bytes += text(editor, row).toStdString() + "\r\n";
+    return bytes;
+}
+
+void processDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+const RecordedBox QuitQuestion{RecordedBox::Question, "     Enregistrer avant de quitter ?",
+                               "ATTENTION"};
+
+// An editor opened as the navigator opens it, over a folder holding `rates` (none when empty).
+struct OpenEditor {
+    explicit OpenEditor(const std::string& sep = ",", const std::string& rates = ratesFile())
+        : t(sep) {
+        if (!rates.empty()) t.folder.write(rates);
+        open();
+    }
+    ~OpenEditor() {
+        delete editor.data();
+        processDeferredDeletes();
+    }
+    void open() {
+        editor = new RateEditor(t.context, navigator);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->show();
+    }
+    bool closed() {
+        processDeferredDeletes();
+        return editor.isNull();
+    }
+    test::TestContext t;
+    test::RecordingNavigator navigator;
+    QPointer<RateEditor> editor;
+};
+
+class RateEditorBySeparator : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RateEditorBySeparator, OpensWithTheFileRatesWrittenWithAPoint) {
+    OpenEditor open(GetParam());
+    RateEditor& editor = *open.editor;
+    EXPECT_TRUE(open.t.dialogs.boxes.empty());
+    // The locale's text of 6.5 has its comma turned back into a point.
+    EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
+    EXPECT_EQ(text(editor, 3), QStringLiteral("0.0195583"));
+    EXPECT_EQ(text(editor, 19), QStringLiteral("1.3373"));
+    EXPECT_EQ(editor.Decimal->text(), QString::fromStdString(GetParam()));
+    EXPECT_EQ(editor.Readout->text(), QString::fromStdString("0" + GetParam()));
+    EXPECT_FALSE(editor.Readout->isVisible());
+
+    for (int row = 1; row <= RateCount; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(editor.Option[static_cast<std::size_t>(row - 1)]->isChecked());
+        EXPECT_EQ(textColour(editor, row), QColor(0, 0, 0));
+    }
+    EXPECT_EQ(editor.state().selectedRow(), std::nullopt);
+    EXPECT_EQ(editor.state().RatesModified, 0);
+}
+
+TEST_P(RateEditorBySeparator, KeyedRatesShowAndSaveWithAPoint) {
+    OpenEditor open(GetParam());
+    RateEditor& editor = *open.editor;
+    select(editor, 1);
+    key(editor, "6,557");
+    EXPECT_EQ(text(editor, 1), QStringLiteral("6.557"));
+    EXPECT_EQ(editor.Readout->text(), QString::fromStdString("6" + GetParam() + "557"));
+    select(editor, 2);
+    key(editor, "53S");
+    EXPECT_EQ(text(editor, 2), QStringLiteral("53."));
+    const std::string saved = open.t.folder.read();
+    EXPECT_EQ(saved.substr(0, 14), "6.557\r\n53.\r\n0.");
+    EXPECT_EQ(saved, labelBytes(editor));
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, RateEditorBySeparator, ::testing::Values(",", "."),
+                         [](const auto& info) { return info.param == "," ? "Comma" : "Point"; });
+
+TEST(RateEditor, LayoutFollowsTheTwips) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    EXPECT_EQ(editor.objectName(), QStringLiteral("frmMiseajour"));
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Modification des taux de change"));
+    EXPECT_EQ(editor.size(), QSize(431, 460));
+    EXPECT_EQ(editor.palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_TRUE(editor.autoFillBackground());
+
+    struct Case {
+        QWidget* widget;
+        const char* name;
+        QRect pixels;
+    } cases[] = {
+        {editor.Option[0], "Option1", QRect(124, 4, 13, 17)},
+        {editor.Option[9], "Option10", QRect(124, 220, 13, 17)},
+        // From row 11 on the option buttons sit 60 twips higher in their rows.
+        {editor.Option[10], "Option11", QRect(124, 240, 13, 17)},
+        {editor.Option[18], "Option19", QRect(124, 432, 13, 17)},
+        {editor.rateLabels[0], "lblFFR", QRect(144, 0, 49, 21)},
+        {editor.rateLabels[6], "lblDKK", QRect(144, 144, 49, 21)},
+        {editor.rateLabels[18], "lblJPY", QRect(144, 432, 49, 21)},
+        {editor.captions[0], "Label1", QRect(200, 4, 105, 17)},
+        {editor.captions[1], "Label2", QRect(200, 28, 101, 17)},
+        {editor.flags[0], "Image1", QRect(304, -4, 32, 32)},
+        {editor.flags[18], "Image19", QRect(304, 428, 32, 32)},
+        {editor.countries[18], "Label38", QRect(344, 436, 69, 17)},
+        {editor.emblem, "Image20", QRect(48, 4, 32, 32)},
+        {editor.explanation, "Label39", QRect(12, 44, 101, 97)},
+        {editor.Number[7], "Number(7)", QRect(12, 168, 29, 29)},
+        {editor.Number[9], "Number(9)", QRect(84, 168, 29, 29)},
+        {editor.Number[5], "Number(5)", QRect(48, 204, 29, 29)},
+        {editor.Number[1], "Number(1)", QRect(12, 240, 29, 29)},
+        {editor.Number[0], "Number(0)", QRect(12, 276, 29, 29)},
+        {editor.Cancel, "Cancel", QRect(48, 276, 29, 29)},
+        {editor.Decimal, "Decimal", QRect(84, 276, 29, 29)},
+        {editor.cmdImprimer, "cmdImprimer", QRect(24, 328, 81, 25)},
+        {editor.cmdEnregistrer, "cmdEnregistrer", QRect(24, 368, 81, 25)},
+        {editor.cmdQuitter, "cmdQuitter", QRect(24, 408, 81, 25)},
+        {editor.Readout, "Readout", QRect(4, 432, 121, 25)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.widget->objectName(), QLatin1String(c.name));
+        EXPECT_EQ(c.widget->geometry(), c.pixels);
+        EXPECT_EQ(editor.findChild<QWidget*>(QLatin1String(c.name)), c.widget);
+    }
+}
+
+TEST(RateEditor, CaptionsAndTextsAsDesigned) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    EXPECT_EQ(editor.explanation->text(),
+              QStringLiteral("Modification  et enregistrement de la valeur des autres monnaies "
+                             "par rapport à l'EURO."));
+    EXPECT_TRUE(editor.explanation->wordWrap());
+    EXPECT_EQ(editor.explanation->font().pointSizeF(), 9.75);
+    EXPECT_TRUE(editor.explanation->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(editor.cmdImprimer->text(), QStringLiteral("&Imprimer"));
+    EXPECT_EQ(editor.cmdEnregistrer->text(), QStringLiteral("&Enregistrer"));
+    EXPECT_EQ(editor.cmdQuitter->text(), QStringLiteral("&Quitter"));
+    EXPECT_EQ(editor.Cancel->text(), QStringLiteral("C"));
+    for (int d = 0; d <= 9; ++d)
+        EXPECT_EQ(editor.Number[static_cast<std::size_t>(d)]->text(), QString::number(d));
+
+    struct Row {
+        int row;
+        const char* label;
+        const char* caption;
+        const char* country;
+    } rows[] = {
+        {1, "lblFFR", "FFR - Franc", "France"},
+        {7, "lblDKK", "100 DKK - Couronne", "Danemark"},
+        {13, "lblCHF", "100 CHF - Franc ch", "Suisse"},
+        {18, "lblCAD", "CAD - Dollar Canad.", "Canada"},
+        {19, "lblJPY", "100 JPY - Yen", "Japon"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        const auto i = static_cast<std::size_t>(r.row - 1);
+        EXPECT_EQ(editor.rateLabels[i]->objectName(), QLatin1String(r.label));
+        EXPECT_TRUE(editor.rateLabels[i]->alignment() & Qt::AlignRight);
+        EXPECT_NE(editor.rateLabels[i]->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(editor.rateLabels[i]->accessibleDescription(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(editor.captions[i]->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(editor.countries[i]->text(), QString::fromUtf8(r.country));
+        EXPECT_EQ(editor.flags[i]->accessibleName(), QString::fromUtf8(r.country));
+        EXPECT_FALSE(editor.flags[i]->pixmap().isNull());
+        EXPECT_TRUE(editor.Option[i]->text().isEmpty());
+        EXPECT_EQ(editor.Option[i]->accessibleName(), QString::fromUtf8(r.caption));
+    }
+    EXPECT_FALSE(editor.emblem->pixmap().isNull());
+}
+
+TEST(RateEditor, QuitterHoldsTheFocusAndTheFocusChainFollowsTheDesignOrder) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    EXPECT_EQ(editor.focusWidget(), editor.cmdQuitter);
+
+    QStringList expected{"cmdQuitter", "cmdEnregistrer", "cmdImprimer"};
+    for (int d = 0; d <= 9; ++d) expected << QStringLiteral("Number(%1)").arg(d);
+    for (int row = 1; row <= RateCount; ++row) expected << QStringLiteral("Option%1").arg(row);
+    expected << "Cancel"
+             << "Decimal";
+    QStringList chain;
+    QWidget* widget = editor.cmdQuitter;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus) chain << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != editor.cmdQuitter);
+    EXPECT_EQ(chain, expected);
+}
+
+TEST(RateEditor, TabVisitsTheOptionButtonsAsOneGroup) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    QApplication::setActiveWindow(&editor);
+    ASSERT_EQ(QApplication::focusWidget(), editor.cmdQuitter);
+    auto tabs = [](int count) {
+        QStringList order;
+        for (int i = 0; i < count; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        return order;
+    };
+    QStringList expected{"cmdEnregistrer", "cmdImprimer"};
+    for (int d = 0; d <= 9; ++d) expected << QStringLiteral("Number(%1)").arg(d);
+    expected << "Option1"
+             << "Cancel"
+             << "Decimal"
+             << "cmdQuitter";
+    EXPECT_EQ(tabs(16), expected);
+
+    // With a row selected, Tab enters the group at that row.
+    select(editor, 7);
+    editor.cmdQuitter->setFocus();
+    expected[12] = QStringLiteral("Option7");
+    EXPECT_EQ(tabs(16), expected);
+}
+
+TEST(RateEditor, OpensCentredOnTheScreen) {
+    test::TestContext t;
+    t.screen.screenSize = QSize(1000, 700);
+    test::RecordingNavigator navigator;
+    RateEditor editor(t.context, navigator);
+    EXPECT_EQ(editor.pos(), QPoint((1000 - 431) / 2, (700 - 460) / 2));
+}
+
+TEST(RateEditor, MissingRatesFileGivesTwentyReportsAndTheEditorStillOpens) {
+    test::TestContext t;
+    test::RecordingNavigator navigator;
+    // What the store held before stays, and so shows; entries never read show empty.
+    t.context.rateStore.set(1, 6.5);
+    t.context.rateStore.set(2, SavedText{"53."});
+    RateEditor editor(t.context, navigator);
+
+    std::vector<int> expected{53};
+    expected.insert(expected.end(), 19, 52);
+    EXPECT_EQ(t.dialogs.errorNumbers(), expected);
+    EXPECT_EQ(t.dialogs.boxes.front(),
+              (RecordedBox{RecordedBox::Error, "Erreur numéro 53 .", "Erreur"}));
+    EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
+    EXPECT_EQ(text(editor, 2), QStringLiteral("53."));
+    for (int row = 3; row <= RateCount; ++row) EXPECT_TRUE(text(editor, row).isEmpty()) << row;
+    EXPECT_TRUE(navigator.calls.empty());
+
+    // The window works all the same.
+    select(editor, 4);
+    key(editor, "12");
+    EXPECT_EQ(text(editor, 4), QStringLiteral("12."));
+}
+
+TEST(RateEditor, SelectingARowColoursOnlyItsLabelRed) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    select(editor, 3);
+    key(editor, "5");
+    EXPECT_EQ(textColour(editor, 3), QColor(255, 0, 0));
+    select(editor, 7);
+    EXPECT_TRUE(editor.Option[6]->isChecked());
+    EXPECT_FALSE(editor.Option[2]->isChecked());
+    for (int row = 1; row <= RateCount; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(textColour(editor, row), row == 7 ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    }
+    // The row left keeps its keyed text; the selected one keeps its own until a digit.
+    EXPECT_EQ(text(editor, 3), QStringLiteral("5."));
+    EXPECT_EQ(text(editor, 7), QStringLiteral("0.074501"));
+    key(editor, "8");
+    EXPECT_EQ(text(editor, 7), QStringLiteral("8."));
+}
+
+TEST(RateEditor, CShowsTheStoredValueOfTheSelectedRowAgain) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    select(editor, 1);
+    key(editor, "78C");
+    EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
+    EXPECT_EQ(editor.Readout->text(), QStringLiteral("0,"));
+    key(editor, "78S9");
+    EXPECT_EQ(text(editor, 1), QStringLiteral("789."));
+    key(editor, "C");
+    EXPECT_EQ(text(editor, 1), QStringLiteral("78."));
+}
+
+TEST(RateEditor, QuittingWithoutKeyingAsksNothingAndWritesNothing) {
+    // Selecting, the decimal key and C are not keying.
+    OpenEditor open(",", ratesOnOneLine());
+    select(*open.editor, 2);
+    key(*open.editor, ",C");
+    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    EXPECT_TRUE(open.t.dialogs.boxes.empty());
+    EXPECT_EQ(open.t.folder.read(), ratesOnOneLine());
+    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
+    EXPECT_TRUE(open.closed());
+}
+
+TEST(RateEditor, KeyingThenEnregistrerThenQuitterAsksNothing) {
+    OpenEditor open;
+    select(*open.editor, 1);
+    key(*open.editor, "7S");
+    const std::string written = labelBytes(*open.editor);
+    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    EXPECT_TRUE(open.t.dialogs.boxes.empty());
+    EXPECT_EQ(open.t.folder.read(), written);
+    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
+    EXPECT_TRUE(open.closed());
+}
+
+TEST(RateEditor, QuitterAfterKeyingAsksAndNoLeavesTheFileAsItWas) {
+    OpenEditor open;
+    select(*open.editor, 1);
+    key(*open.editor, "78");
+    open.t.dialogs.answers = {false};
+    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
+    EXPECT_EQ(open.t.folder.read(), ratesFile());
+    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
+    ASSERT_TRUE(open.closed());
+
+    // The next visit shows the file's values and starts unmarked: quitting asks nothing.
+    open.open();
+    EXPECT_EQ(text(*open.editor, 1), QStringLiteral("6.5"));
+    EXPECT_EQ(open.editor->state().RatesModified, 0);
+    EXPECT_EQ(open.editor->state().selectedRow(), std::nullopt);
+    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    EXPECT_EQ(open.t.dialogs.boxes.size(), 1u);
+}
+
+TEST(RateEditor, QuitterAfterKeyingAsksAndYesWritesTheLabelsTexts) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    select(editor, 1);
+    key(editor, "53");
+    select(editor, 6);
+    key(editor, "007");
+    select(editor, 19);
+    key(editor, ",5");
+    const std::string expected = labelBytes(editor);
+    open.t.dialogs.answers = {true};
+    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+
+    EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
+    const std::string saved = open.t.folder.read();
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(saved.substr(0, 5), "53.\r\n");
+    EXPECT_NE(saved.find("\r\n007.\r\n"), std::string::npos);
+    EXPECT_EQ(saved.substr(saved.size() - 7), "\r\n0.5\r\n");
+    EXPECT_EQ(saved.find(','), std::string::npos);
+    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
+    EXPECT_TRUE(open.closed());
+}
+
+TEST(RateEditor, ADigitWithNoRowSelectedChangesNothingYetQuitterAsks) {
+    OpenEditor open;
+    key(*open.editor, "42");
+    for (int row = 1; row <= RateCount; ++row) EXPECT_NE(text(*open.editor, row), "42.");
+    EXPECT_EQ(text(*open.editor, 1), QStringLiteral("6.5"));
+    open.t.dialogs.answers = {false};
+    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
+    EXPECT_TRUE(open.closed());
+}
+
+TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    // A folder in the place of the rates file: the save cannot replace it.
+    const std::filesystem::path file = open.t.folder.path() / "Change.txt";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    open.t.folder.write("kept", "Change.txt/inside");
+
+    select(editor, 1);
+    key(editor, "7S");
+    ASSERT_EQ(open.t.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(open.t.dialogs.boxes[0].kind, RecordedBox::Error);
+    EXPECT_EQ(open.t.dialogs.boxes[0].title, "Erreur");
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_EQ(open.t.folder.read("Change.txt/inside"), "kept");
+    EXPECT_EQ(editor.state().RatesModified, 1);
+    EXPECT_EQ(text(editor, 1), QStringLiteral("7."));
+    // The store keeps the values of the opening: C brings back the file's rate.
+    EXPECT_EQ(open.t.context.rateStore.entry(1), RateEntry(6.5));
+
+    // Quitter asks again; Yes ends in another failed save and the editor stays open.
+    open.t.dialogs.answers = {true};
+    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    ASSERT_EQ(open.t.dialogs.boxes.size(), 3u);
+    EXPECT_EQ(open.t.dialogs.boxes[1], QuitQuestion);
+    EXPECT_EQ(open.t.dialogs.boxes[2].kind, RecordedBox::Error);
+    EXPECT_EQ(open.t.dialogs.errorNumbers()[0], open.t.dialogs.errorNumbers()[1]);
+    EXPECT_TRUE(open.navigator.calls.empty());
+    EXPECT_FALSE(open.closed());
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(text(editor, 1), QStringLiteral("7."));
+
+    // Once the file can be written again the same keyed rates are saved.
+    std::filesystem::remove_all(file);
+    open.t.dialogs.answers = {true};
+    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    EXPECT_EQ(open.t.dialogs.boxes.size(), 4u);
+    EXPECT_EQ(open.t.folder.read().substr(0, 4), "7.\r\n");
+    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
+    EXPECT_TRUE(open.closed());
+}
+
+TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    select(editor, 1);
+    key(editor, "78");
+    QTest::mouseClick(editor.cmdImprimer, Qt::LeftButton);
+
+    const PrintRequest& request = open.t.context.printRequest;
+    EXPECT_EQ(request.openerId, OpenerMiseajour);
+    for (int row = 1; row <= RateCount; ++row)
+        EXPECT_EQ(request.valueTexts[static_cast<std::size_t>(row - 1)],
+                  text(editor, row).toStdString())
+            << row;
+    EXPECT_EQ(request.valueTexts[0], "78.");
+    EXPECT_EQ(request.currencyCaptions[0], "FRR - Franc");
+    EXPECT_EQ(request.sheetTitle, "Valeur des monnaies pour 1 Euro");
+    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"openPrintSheet"});
+    EXPECT_EQ(open.navigator.opener.data(), &editor);
+    EXPECT_FALSE(editor.isVisible());
+
+    // Shown again nothing runs anew, not even with a changed rates file.
+    open.t.folder.write(ratesFile("1.5"));
+    open.navigator.showOpener();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(text(editor, 1), QStringLiteral("78."));
+    EXPECT_EQ(text(editor, 2), QStringLiteral("1.1789"));
+    EXPECT_TRUE(editor.Option[0]->isChecked());
+    EXPECT_EQ(textColour(editor, 1), QColor(255, 0, 0));
+    EXPECT_TRUE(open.t.dialogs.boxes.empty());
+    key(editor, "9");  // the entry goes on
+    EXPECT_EQ(text(editor, 1), QStringLiteral("789."));
+    open.t.dialogs.answers = {false};
+    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
+}
+
+TEST(RateEditor, ARateWiderThanItsLabelShowsItsRightEndAndKeepsTheWholeText) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    RateLabel& label = *editor.rateLabels[0];
+    select(editor, 1);
+    key(editor, "12");
+    EXPECT_TRUE(label.fits());
+    EXPECT_EQ(label.shownText(), QStringLiteral("12."));
+    EXPECT_TRUE(label.toolTip().isEmpty());
+
+    key(editor, ",0000000000098765");
+    const QString whole = QStringLiteral("12.0000000000098765");
+    EXPECT_EQ(label.text(), whole);
+    EXPECT_FALSE(label.fits());
+    EXPECT_TRUE(label.shownText().endsWith(QStringLiteral("98765")));
+    EXPECT_LE(QFontMetricsF(label.shownFont()).horizontalAdvance(label.shownText()),
+              label.contentsRect().width());
+    EXPECT_EQ(label.toolTip(), whole);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&label);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), whole);
+
+    key(editor, "C");
+    EXPECT_TRUE(label.toolTip().isEmpty());
+}
+
+TEST(RateEditor, ShippedRatesAndEveryCaptionShowWhole) {
+    OpenEditor open(",", test::defaultRatesFile());
+    RateEditor& editor = *open.editor;
+    for (int row = 1; row <= RateCount; ++row) {
+        const auto i = static_cast<std::size_t>(row - 1);
+        SCOPED_TRACE(text(editor, row).toStdString());
+        EXPECT_TRUE(editor.rateLabels[i]->fits());
+        EXPECT_TRUE(editor.rateLabels[i]->toolTip().isEmpty());
+        for (QLabel* label : {editor.captions[i], editor.countries[i]})
+            EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()),
+                      label->contentsRect().width())
+                << label->text().toStdString();
+    }
+    for (QPushButton* button : editor.findChildren<QPushButton*>())
+        EXPECT_LE(QFontMetricsF(button->font()).horizontalAdvance(button->text().remove('&')),
+                  button->width() - 4)
+            << button->objectName().toStdString();
+}
+
+TEST(RateEditor, APanelOpenedAfterASaveConvertsWithTheNewRates) {
+    OpenEditor open;
+    select(*open.editor, 1);
+    key(*open.editor, "2S");
+    select(*open.editor, 2);
+    key(*open.editor, ",5S");
+    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    ASSERT_TRUE(open.closed());
+
+    // The euro panel shows the amount times each rate: 3 euros are 6 francs and 1.5 dollars.
+    ConversionPanel panel(EUR, open.t.context, open.navigator);
+    QTest::mouseClick(panel.Number[3], Qt::LeftButton);
+    panel.onTimer1Tick();
+    EXPECT_EQ(panel.valueLabels[0]->text(), QStringLiteral("6"));
+    EXPECT_EQ(panel.valueLabels[1]->text(), QStringLiteral("1,5"));
+}
+
+}  // namespace
+}  // namespace quorvel
