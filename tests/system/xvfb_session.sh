@@ -1,0 +1,124 @@
+# Shell functions for running the real program under a private X server (Xvfb), shared by the
+# system tests and scripts/screenshots. Sourced by bash, not run. Needs the Debian packages xvfb,
+# xdotool and x11-utils.
+
+# Prints a message on stderr and exits with status 1.
+xs_fail() {
+    printf 'FAIL: %s\n' "$*" >&2
+    exit 1
+}
+
+# Fails with the name of the Debian package when one of the commands is missing.
+# Arguments: pairs of command and package.
+xs_require() {
+    while [ $# -ge 2 ]; do
+        command -v "$1" >/dev/null 2>&1 || xs_fail "$1 is missing: install the Debian package $2"
+        shift 2
+    done
+}
+
+# Runs a command again and again until it succeeds or `seconds` have passed; returns its last
+# status. Arguments: seconds, then the command.
+xs_wait_until() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# Starts Xvfb on a display it chooses itself among the free ones, with one screen of the given
+# geometry (default 1024x768x24), and exports DISPLAY. Sets XS_XVFB_PID. Argument: a scratch folder
+# for the server's files, then the geometry.
+xs_start_xvfb() {
+    local folder=$1 geometry=${2:-1024x768x24}
+    local number_file="$folder/xvfb-display"
+    : >"$number_file"
+    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset \
+        3>"$number_file" >"$folder/xvfb.log" 2>&1 &
+    XS_XVFB_PID=$!
+    if ! xs_wait_until 20 test -s "$number_file"; then
+        cat "$folder/xvfb.log" >&2
+        xs_fail "Xvfb did not start"
+    fi
+    export DISPLAY=":$(head -n 1 "$number_file")"
+    xs_wait_until 20 xs_answers || xs_fail "Xvfb on $DISPLAY does not answer"
+}
+
+xs_answers() {
+    xwininfo -root >/dev/null 2>&1
+}
+
+# Ends the Xvfb started by xs_start_xvfb.
+xs_stop_xvfb() {
+    if [ -n "${XS_XVFB_PID:-}" ]; then
+        kill "$XS_XVFB_PID" 2>/dev/null || :
+        wait "$XS_XVFB_PID" 2>/dev/null || :
+        XS_XVFB_PID=
+    fi
+}
+
+# Prints the id of the first mapped top-level window of process `pid`, waiting up to `seconds`
+# for it. Returns 1 when none appears in time, 2 as soon as the process has ended.
+# Arguments: pid, seconds.
+xs_wait_for_window_of() {
+    local pid=$1 seconds=$2 window
+    local deadline=$((SECONDS + seconds))
+    while :; do
+        window=$(xs_windows_of "$pid" | head -n 1)
+        if [ -n "$window" ]; then
+            printf '%s\n' "$window"
+            return 0
+        fi
+        xs_gone "$pid" && return 2
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# Prints the ids of the mapped windows of process `pid`, one a line (nothing when none).
+xs_windows_of() {
+    xdotool search --onlyvisible --pid "$1" 2>/dev/null || :
+}
+
+# Prints "x y width height" of a window: its client area's position on the screen and its size.
+xs_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF }
+        /^ *Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+# Waits up to `seconds` for the child process `pid` to end; sets XS_STATUS to its exit status.
+# Returns 1 when it is still running then. Arguments: pid, seconds.
+xs_wait_for_exit() {
+    local pid=$1 seconds=$2
+    xs_wait_until "$seconds" xs_gone "$pid" || return 1
+    XS_STATUS=0
+    wait "$pid" || XS_STATUS=$?
+}
+
+xs_gone() {
+    ! kill -0 "$1" 2>/dev/null
+}
+
+# Ends the child process `pid` if it still runs: TERM, then KILL after 5 seconds.
+xs_end() {
+    local pid=$1
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || :; return 0; }
+    kill -TERM "$pid" 2>/dev/null || :
+    xs_wait_until 5 xs_gone "$pid" || kill -KILL "$pid" 2>/dev/null || :
+    wait "$pid" 2>/dev/null || :
+}
+
+# Gives the keyboard focus to a window and types keys into it (xdotool key names, e.g. alt+q).
+xs_keys() {
+    local window=$1
+    shift
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    xdotool key --delay 30 "$@"
+}
