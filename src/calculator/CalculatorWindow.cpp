@@ -1,7 +1,7 @@
 // The calculator window: its layout in twips, its menu and its handlers.
 #include "calculator/CalculatorWindow.h"
 
-#include <string>
+#include <algorithm>
 
 #include "currency/CurrencyTable.h"
 #include "currency/RateStore.h"
@@ -26,7 +26,9 @@ enum class FrameColour { Black, Red, White };
 
 struct KeyPlace {
     Key key;
-    int index;   // the digit, or the index in Operator
+    int index;  // the digit, or the index in Operator
+    const char* name;
+    const char* caption;
     int column;  // left of the key's column, where its frame is placed
     int left;    // left of the key itself
     int top;
@@ -35,30 +37,29 @@ struct KeyPlace {
 };
 
 // Row by row, left to right; the frames Image1 to Image18 follow the same order. The "X" key has
-// always sat 15 twips right of its column, its frame in the column.
+// always sat 15 twips right of its column, its frame in the column. Operators are known by their
+// captions, as the engine knows them; the multiplication key is a capital X. The decimal key's
+// "." is only the design caption: the load sequence puts the separator there.
 constexpr std::array<KeyPlace, 18> KeyPlaces{{
-    {Key::Digit, 7, 120, 120, 120, KeySize, FrameColour::Black},
-    {Key::Digit, 8, 780, 780, 120, KeySize, FrameColour::Black},
-    {Key::Digit, 9, 1440, 1440, 120, KeySize, FrameColour::Black},
-    {Key::Cancel, 0, 2100, 2100, 120, KeySize, FrameColour::Red},
-    {Key::CancelEntry, 0, 2700, 2700, 120, KeySize, FrameColour::Red},
-    {Key::Digit, 4, 120, 120, 780, KeySize, FrameColour::Black},
-    {Key::Digit, 5, 780, 780, 780, KeySize, FrameColour::Black},
-    {Key::Digit, 6, 1440, 1440, 780, KeySize, FrameColour::Black},
-    {Key::Operator, 1, 2100, 2100, 780, KeySize, FrameColour::Red},
-    {Key::Operator, 3, 2700, 2700, 780, KeySize, FrameColour::Red},
-    {Key::Digit, 1, 120, 120, 1440, KeySize, FrameColour::Black},
-    {Key::Digit, 2, 780, 780, 1440, KeySize, FrameColour::Black},
-    {Key::Digit, 3, 1440, 1440, 1440, KeySize, FrameColour::Black},
-    {Key::Operator, 2, 2100, 2115, 1440, KeySize, FrameColour::Red},
-    {Key::Operator, 0, 2700, 2700, 1440, KeySize, FrameColour::Red},
-    {Key::Digit, 0, 120, 120, 2100, 1095, FrameColour::Black},
-    {Key::Decimal, 0, 1440, 1440, 2100, KeySize, FrameColour::Black},
-    {Key::Operator, 4, 2100, 2100, 2100, 1035, FrameColour::White},
+    {Key::Digit, 7, "Number(7)", "7", 120, 120, 120, KeySize, FrameColour::Black},
+    {Key::Digit, 8, "Number(8)", "8", 780, 780, 120, KeySize, FrameColour::Black},
+    {Key::Digit, 9, "Number(9)", "9", 1440, 1440, 120, KeySize, FrameColour::Black},
+    {Key::Cancel, 0, "Cancel", "C", 2100, 2100, 120, KeySize, FrameColour::Red},
+    {Key::CancelEntry, 0, "CancelEntry", "CE", 2700, 2700, 120, KeySize, FrameColour::Red},
+    {Key::Digit, 4, "Number(4)", "4", 120, 120, 780, KeySize, FrameColour::Black},
+    {Key::Digit, 5, "Number(5)", "5", 780, 780, 780, KeySize, FrameColour::Black},
+    {Key::Digit, 6, "Number(6)", "6", 1440, 1440, 780, KeySize, FrameColour::Black},
+    {Key::Operator, 1, "Operator(1)", "+", 2100, 2100, 780, KeySize, FrameColour::Red},
+    {Key::Operator, 3, "Operator(3)", "-", 2700, 2700, 780, KeySize, FrameColour::Red},
+    {Key::Digit, 1, "Number(1)", "1", 120, 120, 1440, KeySize, FrameColour::Black},
+    {Key::Digit, 2, "Number(2)", "2", 780, 780, 1440, KeySize, FrameColour::Black},
+    {Key::Digit, 3, "Number(3)", "3", 1440, 1440, 1440, KeySize, FrameColour::Black},
+    {Key::Operator, 2, "Operator(2)", "X", 2100, 2115, 1440, KeySize, FrameColour::Red},
+    {Key::Operator, 0, "Operator(0)", "/", 2700, 2700, 1440, KeySize, FrameColour::Red},
+    {Key::Digit, 0, "Number(0)", "0", 120, 120, 2100, 1095, FrameColour::Black},
+    {Key::Decimal, 0, "Decimal", ".", 1440, 1440, 2100, KeySize, FrameColour::Black},
+    {Key::Operator, 4, "Operator(4)", "=", 2100, 2100, 2100, 1035, FrameColour::White},
 }};
-
-// Known by their captions, as the engine knows them; the multiplication key is a capital X.
-constexpr std::array<const char*, 5> OperatorCaptions{"/", "+", "X", "-", "="};
 
 struct LinePlace {
     const char* name;
@@ -106,7 +107,7 @@ QColor frameColour(FrameColour colour) {
 }
 
 // A frame picture: a coloured border on grey, of which the key in front leaves the rim visible.
-QLabel* makeKeyFrame(QWidget* parent, int number, const KeyPlace& place, const QString& keyName) {
+QLabel* makeKeyFrame(QWidget* parent, int number, const KeyPlace& place) {
     auto* frame = new QLabel(parent);
     frame->setObjectName(QStringLiteral("Image%1").arg(number));
     frame->setGeometry(twipsRect(place.column - FrameMargin, place.top - FrameMargin,
@@ -115,7 +116,7 @@ QLabel* makeKeyFrame(QWidget* parent, int number, const KeyPlace& place, const Q
                              .arg(Grey.name())
                              .arg(px(30))
                              .arg(frameColour(place.frame).name()));
-    setAccessibleName(*frame, QStringLiteral("Cadre de la touche ") + keyName);
+    setAccessibleName(*frame, QStringLiteral("Cadre de la touche ") + QLatin1String(place.caption));
     return frame;
 }
 
@@ -194,58 +195,34 @@ void CalculatorWindow::buildMenu() {
 }
 
 void CalculatorWindow::buildKeys() {
-    const QFont font = client->font();
     // The frames first, so that every key lies in front of its own.
-    std::array<QPushButton*, KeyPlaces.size()> keys{};
-    for (std::size_t k = 0; k < KeyPlaces.size(); ++k) {
-        const KeyPlace& place = KeyPlaces[k];
-        QString name;
-        QString caption;
+    for (std::size_t k = 0; k < KeyPlaces.size(); ++k)
+        keyFrames[k] = makeKeyFrame(client, static_cast<int>(k) + 1, KeyPlaces[k]);
+
+    const QFont font = client->font();
+    for (const KeyPlace& place : KeyPlaces) {
+        QPushButton* key =
+            makeButton(client, QLatin1String(place.name), QLatin1String(place.caption), place.left,
+                       place.top, place.width, KeySize, font);
+        const auto index = static_cast<std::size_t>(place.index);
         switch (place.key) {
             case Key::Digit:
-                name = arrayName("Number", place.index);
-                caption = QString::number(place.index);
-                break;
-            case Key::Decimal:
-                // "." is only the design caption: the load sequence puts the separator there.
-                name = QStringLiteral("Decimal");
-                caption = QStringLiteral(".");
-                break;
-            case Key::Cancel:
-                name = QStringLiteral("Cancel");
-                caption = QStringLiteral("C");
-                break;
-            case Key::CancelEntry:
-                name = QStringLiteral("CancelEntry");
-                caption = QStringLiteral("CE");
+                Number[index] = key;
                 break;
             case Key::Operator:
-                name = arrayName("Operator", place.index);
-                caption = QLatin1String(OperatorCaptions[static_cast<std::size_t>(place.index)]);
-                break;
-        }
-        keyFrames[k] = makeKeyFrame(client, static_cast<int>(k) + 1, place, caption);
-        keys[k] =
-            makeButton(client, name, caption, place.left, place.top, place.width, KeySize, font);
-        switch (place.key) {
-            case Key::Digit:
-                Number[static_cast<std::size_t>(place.index)] = keys[k];
+                Operator[index] = key;
                 break;
             case Key::Decimal:
-                Decimal = keys[k];
+                Decimal = key;
                 break;
             case Key::Cancel:
-                Cancel = keys[k];
+                Cancel = key;
                 break;
             case Key::CancelEntry:
-                CancelEntry = keys[k];
-                break;
-            case Key::Operator:
-                Operator[static_cast<std::size_t>(place.index)] = keys[k];
+                CancelEntry = key;
                 break;
         }
     }
-    for (std::size_t k = 0; k < KeyPlaces.size(); ++k) keys[k]->raise();
 }
 
 void CalculatorWindow::buildDisplays() {
