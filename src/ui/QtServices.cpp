@@ -19,24 +19,25 @@ std::optional<Failure> QtPrinter::printPage(const QImage& image) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) return Failure::NoDefaultPrinter;
     QPrinter printer(info, QPrinter::HighResolution);
+    if (!printer.isValid()) return Failure::PrinterError;
     printer.setDocName(QStringLiteral("Quorvel"));
     QPainter painter;
     if (!painter.begin(&printer)) return Failure::PrinterError;
+    // The printable area in device pixels; the image is drawn into a rectangle of its own
+    // proportions, as large as fits, whatever the image's device pixel ratio.
     const QRect page = painter.viewport();
-    QSize target = image.size();
-    target.scale(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x(), page.y(), target.width(), target.height());
-    painter.setWindow(image.rect());
+    QSize size = image.size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint(page.x() + (page.width() - size.width()) / 2, page.y()), size);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(0, 0, image);
-    if (!painter.end()) return Failure::PrinterError;
-    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+    painter.drawImage(target, image);
+    const bool ended = painter.end();
+    if (!ended || printer.printerState() == QPrinter::Error ||
+        printer.printerState() == QPrinter::Aborted)
         return Failure::PrinterError;
     return std::nullopt;
 }
 
-std::string systemDecimalSeparator() {
-    return QLocale::system().decimalPoint().toStdString();
-}
+std::string systemDecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }
 
 }  // namespace quorvel

@@ -1,1 +1,419 @@
-// Tests are added here.
+// The print sheet: filled from the record, its title, layout and colours, printing and going back.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QTest>
+#include <functional>
+#include <string>
+
+#include "printing/PrintRequest.h"
+#include "printing/PrintSheet.h"
+#include "support/FakeServices.h"
+#include "support/RecordingNavigator.h"
+#include "ui/Twips.h"
+
+namespace quorvel {
+namespace {
+
+using Texts = std::array<std::string, RateCount>;
+
+// Figures as an opener shows them, with empty ones where the opener had empty labels.
+Texts figures(const std::string& tag) {
+    Texts texts;
+    for (std::size_t row = 0; row < texts.size(); ++row)
+        texts[row] = tag + std::to_string(row + 1) + ",0625";
+    texts[2].clear();
+    texts[10].clear();
+    return texts;
+}
+
+template <typename T = QLabel>
+T* child(QWidget& window, const QString& name) {
+    auto* found = window.findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+QString labelName(int number) { return QStringLiteral("Label%1").arg(number); }
+
+void sendDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// A printer double that lets a test look at the sheet at the moment the page is printed.
+class ProbePrinter final : public Printer {
+public:
+    std::function<void()> probe;
+    test::FakePrinter& next;
+    explicit ProbePrinter(test::FakePrinter& printer) : next(printer) {}
+    std::optional<Failure> printPage(const QImage& image) override {
+        if (probe) probe();
+        return next.printPage(image);
+    }
+};
+
+// An opener hidden behind a sheet opened for it, as the navigator does: deleted when it closes.
+struct OpenSheet {
+    explicit OpenSheet(int openerId, const Texts& texts = figures("f")) {
+        fillPrintRequest(t.context.printRequest, openerId, texts);
+        opener.show();
+        opener.hide();
+        navigator.opener = &opener;
+        open();
+    }
+    void open() {
+        sheet = new PrintSheet(t.context, navigator);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->show();
+    }
+    ~OpenSheet() { delete sheet.data(); }
+
+    test::TestContext t;
+    test::RecordingNavigator navigator;
+    QWidget opener;
+    QPointer<PrintSheet> sheet;
+};
+
+struct OpenerRows {
+    int openerId;
+    const char* window;
+    std::array<const char*, 3> countries;
+    std::array<const char*, 3> captions;
+    const char* title;
+};
+
+const OpenerRows Openers[] = {
+    {OpenerMiseajour,
+     "frmMiseajour",
+     {"France", "Etats-Unis", "Allemagne"},
+     {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
+     "Valeur des monnaies pour 1 Euro"},
+    {OpenerEuro,
+     "frmEuro",
+     {"France", "Etats-Unis", "Allemagne"},
+     {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
+     "Valeur des monnaies pour 1 Euro"},
+    {OpenerFranc,
+     "frmFranc",
+     {"CEE", "Etats-Unis", "Allemagne"},
+     {"EUR - Euro", "USD - Dollar", "100 DEM - D Mark"},
+     "Valeur des monnaies pour 1 Franc"},
+    {OpenerEtats,
+     "frmEtats",
+     {"CEE", "France", "Allemagne"},
+     {"EUR - Euro", "FFR - Franc", "100 DEM - D Mark"},
+     "Valeur des monnaies pour 1 Dollar"},
+    {OpenerAllem,
+     "frmAllem",
+     {"CEE", "France", "Etats-Unis"},
+     {"EUR - Euro", "FFR - Franc", "USD - Dollar"},
+     "Valeur des monnaies pour 100 Deutsche Mark"},
+};
+
+// The figure boxes by row, named after the design's rows whatever the opener puts there.
+const std::array<const char*, RateCount> FigureBoxes{
+    "lblFFR", "lblUSD", "lblDEM", "lblBEF", "lblNLG", "lblITL", "lblDKK",
+    "lblIEP", "lblGBP", "lblGRD", "lblESP", "lblPTE", "lblCHF", "lblSEK",
+    "lblNOK", "lblFIM", "lblATS", "lblCAD", "lblJPY"};
+
+TEST(PrintSheetTest, ShowsTheRecordOfEachOpenerAsItStands) {
+    for (const OpenerRows& c : Openers) {
+        SCOPED_TRACE(c.window);
+        const Texts texts = figures(c.window);
+        OpenSheet open(c.openerId, texts);
+        PrintSheet& sheet = *open.sheet;
+
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Impression"));
+        EXPECT_EQ(child(sheet, QStringLiteral("Label39"))->text(), QString::fromUtf8(c.title));
+        for (int row = 1; row <= 3; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(child(sheet, labelName(row))->text(),
+                      QString::fromUtf8(c.countries[row - 1]));
+            EXPECT_EQ(child(sheet, labelName(19 + row))->text(),
+                      QString::fromUtf8(c.captions[row - 1]));
+            // The row's figure box names its row for screen readers.
+            EXPECT_EQ(child(sheet, QLatin1String(FigureBoxes[row - 1]))->accessibleDescription(),
+                      QString::fromUtf8(c.captions[row - 1]));
+        }
+        for (int row = 1; row <= RateCount; ++row) {
+            SCOPED_TRACE(row);
+            QLabel* box = child(sheet, QLatin1String(FigureBoxes[row - 1]));
+            EXPECT_EQ(box->text(), QString::fromStdString(texts[row - 1]));
+            // A value label keeps its text as its accessible name.
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->text(QAccessible::Name), box->text());
+        }
+        EXPECT_EQ(child(sheet, QStringLiteral("lblDEM"))->text(), QString());
+        EXPECT_EQ(child(sheet, QStringLiteral("lblESP"))->text(), QString());
+
+        // The fixed rows, whoever opened the sheet.
+        EXPECT_EQ(child(sheet, labelName(4))->text(), QStringLiteral("Belgique"));
+        EXPECT_EQ(child(sheet, labelName(23))->text(), QStringLiteral("BEF - Franc belge"));
+        EXPECT_EQ(child(sheet, labelName(9))->text(), QStringLiteral("Gde-Bretagne"));
+        EXPECT_EQ(child(sheet, labelName(32))->text(), QStringLiteral("100 CHF - Franc suisse"));
+        EXPECT_EQ(child(sheet, labelName(37))->text(), QStringLiteral("CAD - Dollar canadien"));
+        EXPECT_EQ(child(sheet, labelName(19))->text(), QStringLiteral("Japon"));
+        EXPECT_EQ(child(sheet, labelName(38))->text(), QStringLiteral("100 JPY - Yen"));
+        EXPECT_EQ(child(sheet, QStringLiteral("lblCAD"))->accessibleDescription(),
+                  QStringLiteral("CAD - Dollar canadien"));
+        EXPECT_EQ(open.t.context.printRequest.openerId, c.openerId);
+        EXPECT_TRUE(open.t.dialogs.boxes.empty());
+    }
+}
+
+TEST(PrintSheetTest, TitlesWrapAtABlankWithinTheirTwoLines) {
+    OpenSheet open(OpenerAllem);
+    QLabel* title = open.sheet->Label39;
+    const QFontMetrics metrics(title->font());
+    const int width = title->contentsRect().width();
+    for (const OpenerRows& c : Openers) {
+        SCOPED_TRACE(c.title);
+        const QRect used =
+            metrics.boundingRect(QRect(0, 0, width, 1000), Qt::AlignHCenter | Qt::TextWordWrap,
+                                 QString::fromUtf8(c.title));
+        EXPECT_LE(used.width(), width);
+        EXPECT_LE(used.height(), title->contentsRect().height()) << "the title is clipped";
+    }
+    const QString longTitle = QStringLiteral("Valeur des monnaies pour 100 Deutsche Mark");
+    ASSERT_EQ(title->text(), longTitle);
+    EXPECT_GT(metrics.horizontalAdvance(longTitle), width);
+    const QRect used = metrics.boundingRect(QRect(0, 0, width, 1000),
+                                            Qt::AlignHCenter | Qt::TextWordWrap, longTitle);
+    EXPECT_EQ(used.height(), 2 * metrics.lineSpacing()) << "on two lines";
+    // The label lays itself out as wrapping, over the same two lines.
+    EXPECT_TRUE(title->wordWrap());
+    EXPECT_EQ(title->heightForWidth(title->width()), used.height() + 2 * title->margin());
+}
+
+TEST(PrintSheetTest, EitherButtonBringsTheOpenerBackAndClosesTheSheet) {
+    struct Case {
+        const char* button;
+        std::size_t pages;
+    } cases[] = {{"cmdAnnuler", 0}, {"cmdImprimer", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        OpenSheet open(OpenerEtats);
+        ASSERT_FALSE(open.opener.isVisible());
+        QTest::mouseClick(child<QPushButton>(*open.sheet, QLatin1String(c.button)), Qt::LeftButton);
+
+        EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showOpener"});
+        EXPECT_TRUE(open.opener.isVisible());
+        EXPECT_EQ(open.t.context.printRequest.openerId, NoOpener);
+        ASSERT_TRUE(open.sheet);  // destroyed only after the handler has returned
+        EXPECT_FALSE(open.sheet->isVisible());
+        sendDeferredDeletes();
+        EXPECT_FALSE(open.sheet);
+        EXPECT_EQ(open.t.printer.pages.size(), c.pages);
+        EXPECT_TRUE(open.t.dialogs.boxes.empty());
+        // The texts stay in the record for the opener to overwrite.
+        EXPECT_EQ(open.t.context.printRequest.sheetTitle, "Valeur des monnaies pour 1 Dollar");
+    }
+}
+
+TEST(PrintSheetTest, PrintsOnePageOfTheSheetWithoutItsButtons) {
+    test::TestContext t;
+    ProbePrinter printer(t.printer);
+    AppContext context(t.dialogs, t.screen, printer, ",", t.folder.path());
+    fillPrintRequest(context.printRequest, OpenerEuro, figures("p"));
+    test::RecordingNavigator navigator;
+    PrintSheet sheet(context, navigator);
+    sheet.show();
+    const QImage withButtons = sheet.grab().toImage();
+
+    bool annulerHidden = false;
+    bool imprimerHidden = false;
+    printer.probe = [&] {
+        annulerHidden = sheet.cmdAnnuler->isHidden();
+        imprimerHidden = sheet.cmdImprimer->isHidden();
+    };
+    QTest::mouseClick(sheet.cmdImprimer, Qt::LeftButton);
+
+    EXPECT_TRUE(annulerHidden);
+    EXPECT_TRUE(imprimerHidden);
+    ASSERT_EQ(t.printer.pages.size(), 1u);
+    const QImage page = t.printer.pages.front().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = page.devicePixelRatio();
+    EXPECT_EQ(page.size(), (twipsSize(5685, 7320) * ratio));
+    // Where the buttons were the page is the sheet's white; the rows above are the sheet's own.
+    const QImage before = withButtons.convertToFormat(QImage::Format_RGB32);
+    for (const QPushButton* button : {sheet.cmdAnnuler, sheet.cmdImprimer}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QRect area(button->geometry().topLeft() * ratio, button->size() * ratio);
+        bool buttonDrawn = false;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                ASSERT_EQ(page.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+                buttonDrawn = buttonDrawn || before.pixel(x, y) != qRgb(255, 255, 255);
+            }
+        EXPECT_TRUE(buttonDrawn) << "the buttons show before printing";
+    }
+    const int rowsBottom = static_cast<int>(px(840 + 300 * 18 + 315) * ratio);
+    EXPECT_EQ(page.copy(0, 0, page.width(), rowsBottom),
+              before.copy(0, 0, page.width(), rowsBottom));
+    EXPECT_EQ(navigator.calls, std::vector<std::string>{"showOpener"});
+    EXPECT_TRUE(t.dialogs.boxes.empty());
+}
+
+TEST(PrintSheetTest, AFailedPrintIsReportedAndStillGoesBack) {
+    struct Case {
+        Failure failure;
+        const char* text;
+    } cases[] = {{Failure::NoDefaultPrinter, "Erreur numéro 484 ."},
+                 {Failure::PrinterError, "Erreur numéro 482 ."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        OpenSheet open(OpenerMiseajour);
+        open.t.printer.failure = c.failure;
+        QTest::mouseClick(open.sheet->cmdImprimer, Qt::LeftButton);
+
+        EXPECT_EQ(open.t.dialogs.boxes,
+                  (std::vector<test::RecordedBox>{{test::RecordedBox::Error, c.text, "Erreur"}}));
+        EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showOpener"});
+        EXPECT_TRUE(open.opener.isVisible());
+        EXPECT_EQ(open.t.context.printRequest.openerId, NoOpener);
+        sendDeferredDeletes();
+        EXPECT_FALSE(open.sheet);
+    }
+}
+
+TEST(PrintSheetTest, ASecondSheetShowsTheSameFiguresBothButtonsAndIsCentredAgain) {
+    const Texts texts = figures("s");
+    OpenSheet open(OpenerFranc, texts);
+    EXPECT_EQ(open.sheet->pos(), QPoint((1280 - 379) / 2, (1024 - 488) / 2));
+    QTest::mouseClick(open.sheet->cmdImprimer, Qt::LeftButton);
+    sendDeferredDeletes();
+    ASSERT_FALSE(open.sheet);
+
+    // The opener prints again, on a screen of another size.
+    open.t.screen.screenSize = QSize(1920, 1080);
+    open.opener.hide();
+    fillPrintRequest(open.t.context.printRequest, OpenerFranc, texts);
+    open.open();
+    PrintSheet& second = *open.sheet;
+    for (int row = 1; row <= RateCount; ++row)
+        EXPECT_EQ(second.figureBoxes[static_cast<std::size_t>(row - 1)]->text(),
+                  QString::fromStdString(texts[static_cast<std::size_t>(row - 1)]))
+            << row;
+    EXPECT_EQ(second.Label39->text(), QStringLiteral("Valeur des monnaies pour 1 Franc"));
+    EXPECT_TRUE(second.cmdAnnuler->isVisible());
+    EXPECT_TRUE(second.cmdImprimer->isVisible());
+    EXPECT_EQ(second.pos(), QPoint((1920 - 379) / 2, (1080 - 488) / 2));
+
+    QTest::mouseClick(second.cmdAnnuler, Qt::LeftButton);
+    EXPECT_EQ(open.t.printer.pages.size(), 1u);
+    EXPECT_EQ(open.navigator.calls, (std::vector<std::string>{"showOpener", "showOpener"}));
+}
+
+TEST(PrintSheetTest, ControlsSitAtTheirTwips) {
+    OpenSheet open(OpenerEuro);
+    PrintSheet& sheet = *open.sheet;
+    EXPECT_EQ(sheet.size(), twipsSize(5685, 7320));
+    EXPECT_EQ(sheet.minimumSize(), sheet.maximumSize());
+    const Qt::WindowFlags flags = sheet.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                  Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        EXPECT_FALSE(flags.testFlag(button)) << button;
+
+    struct Place {
+        const char* name;
+        int left, top, width, height;
+        Qt::Alignment alignment;
+    } places[] = {
+        {"Label39", 1080, 120, 3555, 495, Qt::AlignHCenter},
+        {"Label1", 60, 900, 1455, 255, Qt::AlignRight},
+        {"lblFFR", 1560, 840, 1815, 315, Qt::AlignRight},
+        {"Label20", 3420, 900, 2175, 255, Qt::AlignLeft},
+        {"Label6", 60, 2400, 1455, 255, Qt::AlignRight},
+        {"lblITL", 1560, 2340, 1815, 315, Qt::AlignRight},
+        {"Label25", 3420, 2400, 2175, 255, Qt::AlignLeft},
+        {"Label19", 60, 6300, 1455, 255, Qt::AlignRight},
+        {"lblJPY", 1560, 6240, 1815, 315, Qt::AlignRight},
+        {"Label38", 3420, 6300, 2175, 255, Qt::AlignLeft},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        QLabel* label = child(sheet, QLatin1String(p.name));
+        EXPECT_EQ(label->geometry(), twipsRect(p.left, p.top, p.width, p.height));
+        EXPECT_TRUE(label->alignment() & p.alignment);
+    }
+    EXPECT_EQ(sheet.cmdAnnuler->geometry(), twipsRect(1080, 6720, 1215, 375));
+    EXPECT_EQ(sheet.cmdImprimer->geometry(), twipsRect(3360, 6720, 1215, 375));
+    EXPECT_EQ(sheet.cmdAnnuler->text(), QStringLiteral("&Annuler"));
+    EXPECT_EQ(sheet.cmdImprimer->text(), QStringLiteral("&Imprimer"));
+
+    // Fonts: the title bold and underlined, the boxes in the window's bold, the rest regular.
+    const QFont title = sheet.Label39->font();
+    EXPECT_TRUE(title.bold() && title.underline());
+    EXPECT_DOUBLE_EQ(title.pointSizeF(), 9.75);
+    EXPECT_TRUE(sheet.font().bold());
+    EXPECT_DOUBLE_EQ(sheet.font().pointSizeF(), 9.75);
+    EXPECT_EQ(child(sheet, QStringLiteral("lblGBP"))->font(), sheet.font());
+    EXPECT_FALSE(child(sheet, QStringLiteral("Label9"))->font().bold());
+    EXPECT_FALSE(child(sheet, QStringLiteral("Label28"))->font().bold());
+    EXPECT_DOUBLE_EQ(child(sheet, QStringLiteral("Label28"))->font().pointSizeF(), 9.75);
+    EXPECT_DOUBLE_EQ(sheet.cmdImprimer->font().pointSizeF(), 8.25);
+    EXPECT_FALSE(sheet.cmdImprimer->font().bold());
+}
+
+TEST(PrintSheetTest, EveryFixedTextFitsItsLabel) {
+    OpenSheet open(OpenerAllem);
+    for (QLabel* label : open.sheet->findChildren<QLabel*>()) {
+        if (label == open.sheet->Label39 || label->text().isEmpty()) continue;
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()),
+                  label->contentsRect().width());
+        EXPECT_LE(QFontMetrics(label->font()).height(), label->contentsRect().height());
+    }
+    // The opener's captions of rows 1..3, from every opener.
+    const QLabel* caption = child(*open.sheet, QStringLiteral("Label20"));
+    for (const OpenerRows& c : Openers)
+        for (const char* text : c.captions)
+            EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(QString::fromUtf8(text)),
+                      caption->contentsRect().width())
+                << text;
+    for (const QPushButton* button : {open.sheet->cmdAnnuler, open.sheet->cmdImprimer})
+        EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(QStringLiteral("Imprimer")),
+                  button->width() - 8);
+}
+
+// White where the sheet is white; the system's window colours in the boxes and in Label25 alone.
+TEST(PrintSheetTest, BoxesAndLabel25FollowTheSystemWindowColours) {
+    const QPalette saved = QApplication::palette();
+    QPalette system = saved;
+    system.setColor(QPalette::Base, QColor(255, 255, 192));
+    system.setColor(QPalette::Text, QColor(0, 0, 128));
+    QApplication::setPalette(system);
+    {
+        OpenSheet open(OpenerEuro);
+        const QImage image = open.sheet->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        auto colourAt = [&](const char* name) {
+            const QLabel* label = child(*open.sheet, QLatin1String(name));
+            // Just inside the end the text does not start from: background, not text or border.
+            const QRect area = label->geometry();
+            const QPoint inside = label->alignment() & Qt::AlignRight
+                                      ? QPoint(area.left() + 3, area.bottom() - 3)
+                                      : QPoint(area.right() - 3, area.bottom() - 3);
+            return image.pixelColor(inside * ratio).rgb();
+        };
+        const QRgb base = QColor(255, 255, 192).rgb();
+        const QRgb white = QColor(Qt::white).rgb();
+        EXPECT_EQ(colourAt("lblFFR"), base);
+        EXPECT_EQ(colourAt("lblJPY"), base);
+        EXPECT_EQ(colourAt("Label25"), base);
+        EXPECT_EQ(colourAt("Label24"), white);
+        EXPECT_EQ(colourAt("Label26"), white);
+        EXPECT_EQ(colourAt("Label6"), white);
+        EXPECT_EQ(colourAt("Label39"), white);
+        EXPECT_EQ(image.pixelColor(QPoint(2, 2) * ratio).rgb(), white);
+        EXPECT_EQ(open.sheet->figureBoxes[0]->palette().color(QPalette::Text), QColor(0, 0, 128));
+        EXPECT_EQ(open.sheet->figureBoxes[0]->foregroundRole(), QPalette::Text);
+    }
+    QApplication::setPalette(saved);
+}
+
+}  // namespace
+}  // namespace quorvel
