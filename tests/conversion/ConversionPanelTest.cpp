@@ -12,6 +12,7 @@
 #include "conversion/ConversionPanel.h"
 #include "support/FakeServices.h"
 #include "support/RecordingNavigator.h"
+#include "ui/Fonts.h"
 #include "ui/Twips.h"
 
 namespace quorvel {
@@ -320,12 +321,12 @@ TEST(ConversionPanel, FixedWindowWithTheStylesOfItsDesign) {
         EXPECT_EQ(panel.Readout->palette().color(QPalette::WindowText), QColor(0, 255, 0));
         EXPECT_EQ(panel.Readout->palette().color(QPalette::Window), QColor(0, 0, 0));
         EXPECT_TRUE(panel.Readout->autoFillBackground());
-        EXPECT_EQ(panel.Readout->font().pointSizeF(), 12.0);
+        EXPECT_EQ(panel.Readout->font(), uiFont(12));
         EXPECT_EQ(panel.Readout->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         EXPECT_NE(panel.Readout->frameShape(), QFrame::NoFrame);
         EXPECT_EQ(panel.Label40->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
         EXPECT_EQ(panel.Label40->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        EXPECT_EQ(panel.Label39->font().pointSizeF(), 9.75);
+        EXPECT_EQ(panel.Label39->font(), uiFont(9.75));
         EXPECT_TRUE(panel.Label39->wordWrap());
         EXPECT_EQ(panel.Label39->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         for (QLabel* value : panel.valueLabels) {
@@ -334,6 +335,9 @@ TEST(ConversionPanel, FixedWindowWithTheStylesOfItsDesign) {
         }
         for (QLabel* caption : panel.captionLabels)
             EXPECT_EQ(caption->frameShape(), QFrame::NoFrame);
+        for (QPushButton* b : {panel.Number[0], panel.Cancel, panel.Decimal, panel.cmdQuitter})
+            EXPECT_EQ(b->font(), defaultFont());
+        EXPECT_EQ(panel.valueLabels[0]->font(), defaultFont());
         EXPECT_EQ(panel.Number[8]->text(), QStringLiteral("8"));
         EXPECT_EQ(panel.Cancel->text(), QStringLiteral("C"));
         EXPECT_EQ(accessibleName(panel.cmdImprimer), QStringLiteral("Imprimer"));
