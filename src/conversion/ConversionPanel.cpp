@@ -201,13 +201,22 @@ void ConversionPanel::buildLeftColumn() {
 
 void ConversionPanel::wire() {
     connect(Timer1, &QTimer::timeout, this, &ConversionPanel::onTimer1Tick);
+    // The window system still delivers a click it queued before the panel hid itself (the second
+    // half of a fast double click on Imprimer or Quitter). A hidden panel ignores it, so no second
+    // sheet or main window opens and the amount kept behind the sheet does not change.
+    auto whileShown = [this](auto handler) {
+        return [this, handler] {
+            if (isVisible()) handler();
+        };
+    };
     for (int d = 0; d < 10; ++d)
         connect(Number[static_cast<std::size_t>(d)], &QPushButton::clicked, this,
-                [this, d] { onNumberClicked(d); });
-    connect(Decimal, &QPushButton::clicked, this, &ConversionPanel::onDecimalClicked);
-    connect(Cancel, &QPushButton::clicked, this, &ConversionPanel::onCancelClicked);
-    connect(cmdImprimer, &QPushButton::clicked, this, &ConversionPanel::onCmdImprimerClicked);
-    connect(cmdQuitter, &QPushButton::clicked, this, &ConversionPanel::onCmdQuitterClicked);
+                whileShown([this, d] { onNumberClicked(d); }));
+    connect(Decimal, &QPushButton::clicked, this, whileShown([this] { onDecimalClicked(); }));
+    connect(Cancel, &QPushButton::clicked, this, whileShown([this] { onCancelClicked(); }));
+    connect(cmdImprimer, &QPushButton::clicked, this,
+            whileShown([this] { onCmdImprimerClicked(); }));
+    connect(cmdQuitter, &QPushButton::clicked, this, whileShown([this] { onCmdQuitterClicked(); }));
 }
 
 void ConversionPanel::onLoad() {

@@ -498,5 +498,32 @@ TEST(ConversionPanel, ImprimerHandsTheFiguresToTheSheetAndComesBackUnchanged) {
     }
 }
 
+TEST(ConversionPanel, ClicksQueuedBeforeThePanelHidItselfAreIgnored) {
+    // A fast double click on Imprimer or Quitter delivers its second click to the panel after
+    // the first one has hidden it: it must not open a second sheet or a second main window, nor
+    // change the amount behind the sheet.
+    struct Case {
+        const char* first;
+        std::vector<std::string> calls;
+    } cases[] = {{"cmdImprimer", {"openPrintSheet"}}, {"cmdQuitter", {"showMain"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        OpenPanel open(FFR);
+        ConversionPanel& panel = *open.panel;
+        panel.show();
+        key(panel, "7");
+        QTest::mouseClick(button(panel, QLatin1String(c.first)), Qt::LeftButton);
+        ASSERT_FALSE(panel.isVisible());
+        for (const char* late : {"cmdImprimer", "cmdQuitter", "Number(5)", "Cancel", "Decimal"}) {
+            // Through the window, as the window system delivers a click it had already queued.
+            QPushButton* target = button(panel, QLatin1String(late));
+            QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {},
+                              target->mapTo(&panel, target->rect().center()));
+        }
+        EXPECT_EQ(open.navigator.calls, c.calls);
+        EXPECT_EQ(panel.Readout->text(), QStringLiteral("7,"));
+    }
+}
+
 }  // namespace
 }  // namespace quorvel
