@@ -125,7 +125,7 @@ int compare(const QString& sheetPath, const QString& pagePath) {
         }
     const double mean = double(total) / (grid.width() * grid.height());
     std::printf("grey grid difference: mean %.1f, worst %d (of 255)\n", mean, worst);
-    if (mean > 12 || worst > 64) return fail("the printed page does not show the sheet");
+    if (mean > 6 || worst > 40) return fail("the printed page does not show the sheet");
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "printing/PrintSheet.h"
 #include "support/FakeServices.h"
 #include "support/RecordingNavigator.h"
+#include "ui/Fonts.h"
 #include "ui/Twips.h"
 
 namespace quorvel {
@@ -345,17 +346,13 @@ TEST(PrintSheetTest, ControlsSitAtTheirTwips) {
     EXPECT_EQ(sheet.cmdImprimer->text(), QStringLiteral("&Imprimer"));
 
     // Fonts: the title bold and underlined, the boxes in the window's bold, the rest regular.
-    const QFont title = sheet.Label39->font();
-    EXPECT_TRUE(title.bold() && title.underline());
-    EXPECT_DOUBLE_EQ(title.pointSizeF(), 9.75);
-    EXPECT_TRUE(sheet.font().bold());
-    EXPECT_DOUBLE_EQ(sheet.font().pointSizeF(), 9.75);
-    EXPECT_EQ(child(sheet, QStringLiteral("lblGBP"))->font(), sheet.font());
-    EXPECT_FALSE(child(sheet, QStringLiteral("Label9"))->font().bold());
-    EXPECT_FALSE(child(sheet, QStringLiteral("Label28"))->font().bold());
-    EXPECT_DOUBLE_EQ(child(sheet, QStringLiteral("Label28"))->font().pointSizeF(), 9.75);
-    EXPECT_DOUBLE_EQ(sheet.cmdImprimer->font().pointSizeF(), 8.25);
-    EXPECT_FALSE(sheet.cmdImprimer->font().bold());
+    EXPECT_EQ(sheet.Label39->font(), uiFont(9.75, true, true));
+    EXPECT_EQ(sheet.font(), uiFont(9.75, true));
+    EXPECT_EQ(child(sheet, QStringLiteral("lblGBP"))->font(), uiFont(9.75, true));
+    EXPECT_EQ(child(sheet, QStringLiteral("Label9"))->font(), uiFont(9.75));
+    EXPECT_EQ(child(sheet, QStringLiteral("Label28"))->font(), uiFont(9.75));
+    EXPECT_EQ(sheet.cmdImprimer->font(), defaultFont());
+    EXPECT_EQ(sheet.cmdAnnuler->font(), defaultFont());
 }
 
 TEST(PrintSheetTest, EveryFixedTextFitsItsLabel) {

@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# The print sheet on a real print server: a private CUPS daemon with a PDF queue as the default
+# printer, the sheet printed through the program's printer seam, and the page that arrives
+# compared with the sheet's own image.
+#
+# Usage: cups_print_test.sh DRIVER FOLDER
+#   DRIVER  the print_sheet_driver program
+#   FOLDER  a scratch folder under the build tree, emptied first; everything of the daemon lives
+#           there (configuration, spool, cache, logs, the printed PDF)
+#
+# The daemon is confined to FOLDER: its own cupsd.conf and cups-files.conf, its own ServerRoot,
+# RequestRoot, CacheDir, StateDir, TempDir and logs, no network listener but a unix socket in a
+# folder only this user can enter, no browsing. The queue prints through the Generic PDF Printer
+# driver of cups-filters into a file: device inside FOLDER (FileDevice Yes), so the job runs
+# through CUPS's own PDF filter and nothing is written outside FOLDER. The daemon is stopped when
+# the script ends, however it ends.
+#
+# Exit status: 0 passed, 1 failed, 77 skipped (CUPS could not start here; the reason is printed).
+set -uo pipefail
+
+driver=${1:?usage: cups_print_test.sh DRIVER FOLDER}
+folder=${2:?usage: cups_print_test.sh DRIVER FOLDER}
+readonly skipped=77
+readonly queue=quorvel-pdf
+readonly ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
+PATH=$PATH:/usr/sbin:/sbin
+
+cupsd_pid=
+private_tmp=
+
+say() { printf '%s\n' "$*"; }
+
+show_logs() {
+    local log
+    for log in "$folder/log/cupsd.out" "$folder/log/error_log"; do
+        [ -s "$log" ] || continue
+        say "--- last lines of $log"
+        grep -v '^D ' "$log" | tail -n 30
+    done
+}
+
+skip() {
+    say "SKIPPED: $*"
+    show_logs
+    exit "$skipped"
+}
+
+fail() {
+    say "FAILED: $*"
+    show_logs
+    exit 1
+}
+
+stop_daemon() {
+    if [ -n "$cupsd_pid" ] && kill -0 "$cupsd_pid" 2>/dev/null; then
+        kill -TERM "$cupsd_pid" 2>/dev/null
+        wait "$cupsd_pid" 2>/dev/null
+    fi
+    cupsd_pid=
+    [ -n "$private_tmp" ] && rm -rf "$private_tmp"
+    private_tmp=
+}
+trap stop_daemon EXIT
+trap 'exit 1' INT TERM HUP
+
+# Runs a command again and again until it succeeds or `seconds` have passed.
+wait_until() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+for tool in cupsd:cups-daemon lpadmin:cups-client lpstat:cups-client pdfinfo:poppler-utils \
+    pdftoppm:poppler-utils; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 ||
+        skip "${tool%%:*} is not installed (Debian package ${tool#*:})"
+done
+[ -r "$ppd" ] || skip "no PDF printer driver: $ppd is missing (Debian package cups-filters)"
+[ -x "$driver" ] || fail "no print driver at $driver"
+
+rm -rf "$folder"
+mkdir -p "$folder/etc" "$folder/log" "$folder/out" "$folder/home" || fail "cannot create $folder"
+folder=$(cd "$folder" && pwd)
+state=$folder
+
+# Filters run as the daemon's unprivileged user; when it cannot reach the build tree (a build
+# under a private home folder), the spool and cache go to a private temporary folder instead.
+user="lp"
+group="lp"
+system_group="root"
+if [ "$(id -u)" != 0 ]; then
+    user=$(id -un)
+    group=$(id -gn)
+    system_group=$group
+elif ! id lp >/dev/null 2>&1; then
+    skip "the system has no user lp for the print filters"
+elif command -v runuser >/dev/null 2>&1 && ! runuser -u lp -- test -x "$folder"; then
+    private_tmp=$(mktemp -d /tmp/quorvel-cups.XXXXXX) || fail "cannot create a temporary folder"
+    chmod 755 "$private_tmp"
+    state=$private_tmp
+    say "the user lp cannot enter $folder: spool and cache in $state"
+fi
+
+# The socket lives in a folder only this user can enter, so no one else reaches the daemon; a
+# socket path is limited to about a hundred bytes.
+run_dir=$state/run
+if [ "${#run_dir}" -gt 90 ]; then
+    [ -n "$private_tmp" ] || private_tmp=$(mktemp -d /tmp/quorvel-cups.XXXXXX)
+    chmod 755 "$private_tmp"
+    run_dir=$private_tmp/run
+fi
+{ mkdir -p "$run_dir" && chmod 700 "$run_dir"; } || fail "cannot create $run_dir"
+socket=$run_dir/cups.sock
+
+cat >"$folder/etc/cups-files.conf" <<EOF
+ServerRoot $folder/etc
+RequestRoot $state/spool
+CacheDir $state/cache
+StateDir $state/state
+TempDir $state/spool/tmp
+AccessLog $folder/log/access_log
+ErrorLog $folder/log/error_log
+PageLog $folder/log/page_log
+Printcap $state/state/printcap
+User $user
+$([ "$group" != "$system_group" ] && printf 'Group %s' "$group")
+SystemGroup $system_group
+FileDevice Yes
+EOF
+
+cat >"$folder/etc/cupsd.conf" <<EOF
+Listen $socket
+LogLevel debug
+MaxLogSize 0
+Browsing No
+BrowseLocalProtocols none
+DefaultShared No
+WebInterface No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  JobPrivateAccess all
+  JobPrivateValues none
+  SubscriptionPrivateAccess all
+  SubscriptionPrivateValues none
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+EOF
+
+mkdir -p "$state/spool/tmp" "$state/cache" "$state/state" || fail "cannot create the spool folders"
+
+cupsd -t -c "$folder/etc/cupsd.conf" -s "$folder/etc/cups-files.conf" >"$folder/log/cupsd.out" 2>&1 ||
+    skip "cupsd refuses its configuration"
+cupsd -f -c "$folder/etc/cupsd.conf" -s "$folder/etc/cups-files.conf" >>"$folder/log/cupsd.out" 2>&1 &
+cupsd_pid=$!
+
+# Every CUPS client below, and the print driver, talk to the private daemon only.
+export CUPS_SERVER=$socket
+export LPDEST=$queue PRINTER=$queue
+export HOME=$folder/home # no ~/.cups/lpoptions of the user picks another default
+export XDG_RUNTIME_DIR=$run_dir
+export QT_QPA_PLATFORM=offscreen
+unset CUPS_USER
+
+# Waits for the scheduler to answer, or for the daemon to have ended.
+answering_or_ended() {
+    kill -0 "$cupsd_pid" 2>/dev/null || return 0
+    lpstat -r 2>/dev/null | grep -q 'is running'
+}
+wait_until 20 answering_or_ended || skip "cupsd did not answer on $socket within 20 s"
+kill -0 "$cupsd_pid" 2>/dev/null || skip "cupsd did not start"
+say "cupsd $cupsd_pid answers on $socket"
+
+pdf=$folder/out/page.pdf
+# lpadmin warns that printer drivers are deprecated; whether the queue exists is checked below.
+lpadmin -p "$queue" -E -v "file://$pdf" -P "$ppd" 2>&1 | grep -v 'deprecated' || true
+lpstat -p "$queue" >/dev/null 2>&1 || fail "the queue $queue could not be added"
+lpadmin -d "$queue" || fail "the queue $queue could not be made the default"
+[ "$(lpstat -d)" = "system default destination: $queue" ] || fail "the default is $(lpstat -d)"
+
+sheet=$folder/sheet.png
+"$driver" print "$sheet" || fail "the sheet did not print"
+[ -s "$sheet" ] || fail "the driver saved no image of the sheet"
+
+jobs_done() {
+    [ -z "$(lpstat -o "$queue" 2>/dev/null)" ] &&
+        [ -n "$(lpstat -W completed -o "$queue" 2>/dev/null)" ]
+}
+wait_until 60 jobs_done || fail "the job did not complete within 60 s: $(lpstat -o "$queue")"
+
+completed=$(lpstat -W completed -o "$queue" | wc -l)
+[ "$completed" -eq 1 ] || fail "$completed jobs reached the queue, not one"
+grep -q 'Job completed' "$folder/log/error_log" || fail "the job did not complete: it was stopped"
+[ -s "$pdf" ] || fail "no PDF arrived at $pdf"
+arrived=$(find "$folder/out" -type f | wc -l)
+[ "$arrived" -eq 1 ] || fail "$arrived files arrived, not one"
+
+info=$(pdfinfo "$pdf" 2>&1) || fail "the file that arrived is not a PDF: $info"
+pages=$(printf '%s\n' "$info" | sed -n 's/^Pages: *//p')
+[ "$pages" = 1 ] || fail "the PDF has ${pages:-no} pages, not one"
+grep -q " total 1 " "$folder/log/page_log" || fail "the page log does not count one page"
+say "one PDF of one page: $(printf '%s\n' "$info" | sed -n 's/^Page size: *//p')"
+
+pdftoppm -r 40 -gray -png -singlefile "$pdf" "$folder/page" || fail "the PDF cannot be rasterised"
+"$driver" compare "$sheet" "$folder/page.png" || fail "the page does not show the sheet"
+say "PASSED: the page shows the sheet"
+exit 0
