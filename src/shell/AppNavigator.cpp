@@ -1,6 +1,7 @@
 // Creating, showing and closing the windows of the program.
 #include "shell/AppNavigator.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 
 #include "calculator/CalculatorWindow.h"
@@ -19,9 +20,30 @@ AppNavigator::~AppNavigator() {
     // running their close-time handlers.
     for (const QPointer<QWidget>& window : m_windows) delete window.data();
     delete m_menus;
+    delete m_closeFilter;
 }
 
+namespace {
+
+// The windows have no close box; a close asked for by the desktop (Alt+F4, a taskbar menu) would
+// leave the program running with no window, so only the windows' own buttons close them.
+class DesktopCloseFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && event->spontaneous()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
 void AppNavigator::adopt(QWidget* window) {
+    if (!m_closeFilter) m_closeFilter = new DesktopCloseFilter;
+    window->installEventFilter(m_closeFilter);
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_windows.removeAll(QPointer<QWidget>());
     m_windows.append(window);

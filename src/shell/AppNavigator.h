@@ -35,6 +35,7 @@ private:
     MenuHost* m_menus = nullptr;  // frmMenu: created with the first popup, never shown
     QList<QPointer<QWidget>> m_windows;
     QPointer<QWidget> m_opener;
+    QObject* m_closeFilter = nullptr;
 };
 
 }  // namespace quorvel

@@ -10,6 +10,9 @@ namespace quorvel {
 // The family requested for every caption: "Liberation Sans", falling back to "sans-serif".
 QFont uiFont(double pointSize, bool bold = false, bool underline = false);
 
+// The pixel size that stands for a point size of the layouts.
+int pixelSize(double pointSize);
+
 // The "MS Sans Serif" 8.25 pt of buttons left in the default font.
 QFont defaultFont();
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "shell/AppNavigator.h"
 #include "shell/MainWindow.h"
@@ -218,6 +219,24 @@ TEST(MainWindow, PopupItemsLeadWhereTheyShould) {
     EXPECT_EQ(navigator.calls,
               (std::vector<std::string>{"openPanel 3", "openCalculator", "openEditor"}));
     EXPECT_EQ(t.context.calcTarget, 2);
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST_F(Navigation, TheDesktopCannotCloseAWindowBehindTheProgramsBack) {
+    QWidget* main = onlyVisibleWindow();
+    ASSERT_NE(main, nullptr);
+    QCloseEvent desktopClose;
+    QSpontaneKeyEvent::setSpontaneous(&desktopClose);
+    QCoreApplication::sendEvent(main, &desktopClose);
+    EXPECT_FALSE(desktopClose.isAccepted());
+    EXPECT_EQ(onlyVisibleWindow(), main);
+    // The program's own close still works.
+    EXPECT_TRUE(main->close());
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// A loop of saves, alternating two sets of rates, until killed: the kill test's victim.
+#include <array>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "currency/RateStore.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: save_loop FOLDER\n";
+        return 2;
+    }
+    quorvel::RateStore store;
+    std::array<std::string, quorvel::RateCount> first;
+    std::array<std::string, quorvel::RateCount> second;
+    for (int i = 0; i < quorvel::RateCount; ++i) {
+        first[static_cast<std::size_t>(i)] = std::to_string(i + 1) + ".5";
+        // A longer file, so a torn write of one over the other would show.
+        second[static_cast<std::size_t>(i)] = std::string(200, static_cast<char>('1' + i % 9)) + ".";
+    }
+    std::cout << "ready" << std::endl;
+    for (unsigned long n = 0;; ++n) {
+        if (quorvel::SaveRates(store, n % 2 ? second : first, argv[1])) return 1;
+    }
+}
