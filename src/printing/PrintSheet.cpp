@@ -125,8 +125,17 @@ void PrintSheet::buildRows() {
 }
 
 void PrintSheet::wire() {
-    connect(cmdAnnuler, &QPushButton::clicked, this, &PrintSheet::onCmdAnnulerClicked);
-    connect(cmdImprimer, &QPushButton::clicked, this, &PrintSheet::onCmdImprimerClicked);
+    // The window system still delivers a click it queued before the sheet closed (the second
+    // half of a fast double click): a closed sheet ignores it, so it never prints a page after
+    // Annuler nor brings the opener back twice.
+    auto whileShown = [this](auto handler) {
+        return [this, handler] {
+            if (isVisible()) (this->*handler)();
+        };
+    };
+    connect(cmdAnnuler, &QPushButton::clicked, this, whileShown(&PrintSheet::onCmdAnnulerClicked));
+    connect(cmdImprimer, &QPushButton::clicked, this,
+            whileShown(&PrintSheet::onCmdImprimerClicked));
 }
 
 void PrintSheet::onLoad() {

@@ -213,6 +213,29 @@ TEST(PrintSheetTest, EitherButtonBringsTheOpenerBackAndClosesTheSheet) {
     }
 }
 
+TEST(PrintSheetTest, ClicksQueuedBeforeTheSheetClosedAreIgnored) {
+    // The second half of a fast double click reaches the sheet after the first has closed it.
+    for (const char* first : {"cmdAnnuler", "cmdImprimer"}) {
+        SCOPED_TRACE(first);
+        OpenSheet open(OpenerEuro);
+        PrintSheet& sheet = *open.sheet;
+        // The queued click comes before the deferred deletion; here the sheet simply stays.
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        QTest::mouseClick(child<QPushButton>(sheet, QLatin1String(first)), Qt::LeftButton);
+        ASSERT_FALSE(sheet.isVisible());
+        const std::size_t pages = open.t.printer.pages.size();
+        for (QPushButton* late : {sheet.cmdImprimer, sheet.cmdAnnuler}) {
+            // Through the window, as the window system delivers a click it had already queued,
+            // and straight on the button.
+            QTest::mouseClick(sheet.windowHandle(), Qt::LeftButton, {},
+                              late->mapTo(&sheet, late->rect().center()));
+            emit late->clicked();
+        }
+        EXPECT_EQ(open.t.printer.pages.size(), pages) << "no page from a closed sheet";
+        EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showOpener"});
+    }
+}
+
 TEST(PrintSheetTest, PrintsOnePageOfTheSheetWithoutItsButtons) {
     test::TestContext t;
     ProbePrinter printer(t.printer);
