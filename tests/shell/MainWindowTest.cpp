@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QtTest/qtestspontaneevent.h>
 
 #include "shell/AppNavigator.h"
 #include "shell/MainWindow.h"
@@ -224,20 +223,3 @@ TEST(MainWindow, PopupItemsLeadWhereTheyShould) {
 }  // namespace
 }  // namespace quorvel
 
-namespace quorvel {
-namespace {
-
-TEST_F(Navigation, TheDesktopCannotCloseAWindowBehindTheProgramsBack) {
-    QWidget* main = onlyVisibleWindow();
-    ASSERT_NE(main, nullptr);
-    QCloseEvent desktopClose;
-    QSpontaneKeyEvent::setSpontaneous(&desktopClose);
-    QCoreApplication::sendEvent(main, &desktopClose);
-    EXPECT_FALSE(desktopClose.isAccepted());
-    EXPECT_EQ(onlyVisibleWindow(), main);
-    // The program's own close still works.
-    EXPECT_TRUE(main->close());
-}
-
-}  // namespace
-}  // namespace quorvel

@@ -21,6 +21,7 @@ import tempfile
 import time
 
 from Xlib import X, XK, display, error
+from Xlib import protocol
 from Xlib.ext import xtest
 
 RATES_FILE = re.compile(rb"\A(?:[0-9.E+-]*\r\n){19}\Z")
@@ -58,7 +59,8 @@ class Monkey:
         shutil.copyfile(args.rates, os.path.join(self.folder, "Change.txt"))
         self.env = dict(os.environ, DISPLAY=self.display.name, QT_QPA_PLATFORM="xcb",
                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                        CUPS_SERVER=os.path.join(self.folder, "no-cups-here"))
+                        CUPS_SERVER=os.path.join(self.folder, "no-cups-here"),
+                        XDG_RUNTIME_DIR=self.folder)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.process = None
         self.events = 0
@@ -79,6 +81,8 @@ class Monkey:
         self.pid_atom = self.x.intern_atom("_NET_WM_PID")
         self.name_atom = self.x.intern_atom("_NET_WM_NAME")
         self.utf8_atom = self.x.intern_atom("UTF8_STRING")
+        self.protocols_atom = self.x.intern_atom("WM_PROTOCOLS")
+        self.delete_atom = self.x.intern_atom("WM_DELETE_WINDOW")
 
     def start(self):
         self.log = open(os.path.join(self.folder, "program.log"), "ab")
@@ -192,6 +196,13 @@ class Monkey:
         xtest.fake_input(self.x, X.ButtonRelease, 1)
         self.x.sync()
 
+    def ask_to_close(self, window):
+        message = protocol.event.ClientMessage(
+            window=window, client_type=self.protocols_atom,
+            data=(32, [self.delete_atom, X.CurrentTime, 0, 0, 0]))
+        window.send_event(message)
+        self.x.sync()
+
     def act(self, tools, boxes, popups):
         r = self.random
         if boxes:
@@ -206,7 +217,11 @@ class Monkey:
             return
         window = tools[0][0]
         choice = r.random()
-        if choice < 0.6:
+        if choice < 0.02:
+            # The desktop asks the window to close (Alt+F4 under a window manager): the windows
+            # have no close box and must stay.
+            self.ask_to_close(window)
+        elif choice < 0.6:
             try:
                 g = window.get_geometry()
             except error.BadWindow:
