@@ -15,7 +15,8 @@ QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& tex
     label->setWordWrap(style.wrap);
     label->setTextFormat(Qt::PlainText);
     if (style.border == Border::Single) {
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // A plain line, so the box shows on white sheets as on grey windows.
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
         label->setLineWidth(1);
     }
     if (style.text || style.background) {
