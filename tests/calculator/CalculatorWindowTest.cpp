@@ -16,6 +16,7 @@
 #include "shell/MainWindow.h"
 #include "support/FakeServices.h"
 #include "support/RecordingNavigator.h"
+#include "ui/Fonts.h"
 #include "ui/Twips.h"
 
 namespace quorvel {
@@ -565,14 +566,14 @@ TEST(CalculatorWindow, FixedWindowWithTheStylesAndMenuOfItsDesign) {
         EXPECT_EQ(display->palette().color(QPalette::WindowText), QColor(0, 255, 0));
         EXPECT_EQ(display->palette().color(QPalette::Window), QColor(0, 0, 0));
         EXPECT_TRUE(display->autoFillBackground());
-        EXPECT_EQ(display->font().pointSizeF(), 12.0);
+        EXPECT_EQ(display->font().pixelSize(), pixelSize(12.0));
         EXPECT_TRUE(display->font().bold());
         EXPECT_EQ(display->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         EXPECT_NE(display->frameShape(), QFrame::NoFrame);
     }
     for (QLabel* name : {w.lbl1, w.lbl2}) {
         EXPECT_EQ(name->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        EXPECT_EQ(name->font().pointSizeF(), 9.75);
+        EXPECT_EQ(name->font().pixelSize(), pixelSize(9.75));
         EXPECT_TRUE(name->font().bold());
     }
     EXPECT_FALSE(w.lblResultat->font().bold());
@@ -590,7 +591,7 @@ TEST(CalculatorWindow, FixedWindowWithTheStylesAndMenuOfItsDesign) {
     }
     for (QPushButton* key : w.client->findChildren<QPushButton*>()) {
         SCOPED_TRACE(key->objectName().toStdString());
-        EXPECT_EQ(key->font().pointSizeF(), 9.75);
+        EXPECT_EQ(key->font().pixelSize(), pixelSize(9.75));
         EXPECT_TRUE(key->font().bold());
     }
     EXPECT_EQ(w.Timer1->objectName(), QStringLiteral("Timer1"));
