@@ -221,13 +221,16 @@ void RateEditor::onCancelClicked() {
 void RateEditor::onCmdEnregistrerClicked() { save(); }
 
 void RateEditor::onCmdImprimerClicked() {
+    if (m_behindSheet) return;
     fillPrintRequest(m_context.printRequest, OpenerMiseajour, m_state.labelTexts);
     // The sheet is shown before the editor hides, so one window stays visible.
+    m_behindSheet = true;
     m_navigator.openPrintSheet(*this);
     hide();
 }
 
 void RateEditor::onCmdQuitterClicked() {
+    if (m_behindSheet) return;
     if (m_state.RatesModified == 1 &&
         m_context.dialogs.askYesNo(QuitQuestion.toStdString(), "ATTENTION")) {
         // A save that did not reach the file keeps the editor open with the keyed rates.
@@ -235,6 +238,11 @@ void RateEditor::onCmdQuitterClicked() {
     }
     close();
     m_navigator.showMain();
+}
+
+void RateEditor::showEvent(QShowEvent* event) {
+    m_behindSheet = false;
+    QWidget::showEvent(event);
 }
 
 bool RateEditor::save() {

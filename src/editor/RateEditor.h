@@ -50,8 +50,14 @@ public:
     void onDecimalClicked();
     void onCancelClicked();
     void onCmdEnregistrerClicked();
+    // Imprimer and Quitter do nothing while the editor is hidden behind the print sheet: an
+    // access key clicks its button 100 ms after the key, by which time a click on Imprimer may
+    // have handed the window over to the sheet.
     void onCmdImprimerClicked();
     void onCmdQuitterClicked();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -67,6 +73,7 @@ private:
     AppContext& m_context;
     Navigator& m_navigator;
     RateEditorState m_state;
+    bool m_behindSheet = false;  // hidden by its own Imprimer until the sheet shows it again
 };
 
 }  // namespace quorvel

@@ -15,6 +15,7 @@
 #include "editor/RateEditor.h"
 #include "support/FakeServices.h"
 #include "support/RecordingNavigator.h"
+#include "ui/Fonts.h"
 
 namespace quorvel {
 namespace {
@@ -209,7 +210,9 @@ TEST(RateEditor, CaptionsAndTextsAsDesigned) {
               QStringLiteral("Modification  et enregistrement de la valeur des autres monnaies "
                              "par rapport à l'EURO."));
     EXPECT_TRUE(editor.explanation->wordWrap());
-    EXPECT_EQ(editor.explanation->font().pointSizeF(), 9.75);
+    // The explanation alone is in the 9.75 pt face; every other text is in the default one.
+    EXPECT_EQ(editor.explanation->font().pixelSize(), uiFont(9.75).pixelSize());
+    EXPECT_GT(editor.explanation->font().pixelSize(), editor.cmdQuitter->font().pixelSize());
     EXPECT_TRUE(editor.explanation->alignment() & Qt::AlignHCenter);
     EXPECT_EQ(editor.cmdImprimer->text(), QStringLiteral("&Imprimer"));
     EXPECT_EQ(editor.cmdEnregistrer->text(), QStringLiteral("&Enregistrer"));
@@ -467,7 +470,7 @@ TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
     EXPECT_EQ(open.t.dialogs.boxes[2].kind, RecordedBox::Error);
     EXPECT_EQ(open.t.dialogs.errorNumbers()[0], open.t.dialogs.errorNumbers()[1]);
     EXPECT_TRUE(open.navigator.calls.empty());
-    EXPECT_FALSE(open.closed());
+    ASSERT_FALSE(open.closed());
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(text(editor, 1), QStringLiteral("7."));
 
@@ -515,6 +518,24 @@ TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
     open.t.dialogs.answers = {false};
     QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
+}
+
+TEST(RateEditor, ACommandClickLandingBehindThePrintSheetDoesNothing) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    QTest::mouseClick(editor.cmdImprimer, Qt::LeftButton);
+    ASSERT_FALSE(editor.isVisible());
+    // An access key clicks its button 100 ms late: by then the editor may have hidden itself.
+    editor.cmdQuitter->click();
+    editor.cmdImprimer->click();
+    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"openPrintSheet"});
+    ASSERT_FALSE(open.closed());
+
+    open.navigator.showOpener();
+    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    EXPECT_EQ(open.navigator.calls,
+              (std::vector<std::string>{"openPrintSheet", "showOpener", "showMain"}));
+    EXPECT_TRUE(open.closed());
 }
 
 TEST(RateEditor, ARateWiderThanItsLabelShowsItsRightEndAndKeepsTheWholeText) {
@@ -573,6 +594,7 @@ TEST(RateEditor, APanelOpenedAfterASaveConvertsWithTheNewRates) {
 
     // The euro panel shows the amount times each rate: 3 euros are 6 francs and 1.5 dollars.
     ConversionPanel panel(EUR, open.t.context, open.navigator);
+    panel.show();
     QTest::mouseClick(panel.Number[3], Qt::LeftButton);
     panel.onTimer1Tick();
     EXPECT_EQ(panel.valueLabels[0]->text(), QStringLiteral("6"));
