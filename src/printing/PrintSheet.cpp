@@ -66,10 +66,7 @@ PrintSheet::PrintSheet(AppContext& context, Navigator& navigator)
     : m_context(context), m_navigator(navigator) {
     setupFixedWindow(*this, QStringLiteral("frmImprimer"), QStringLiteral("Impression"),
                      ClientWidth, ClientHeight);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    paintBackgroundWhite(*this);
     setFont(uiFont(FontSize, true));
 
     LabelStyle titleStyle = styled(Qt::AlignHCenter | Qt::AlignTop, uiFont(FontSize, true, true));

@@ -14,18 +14,13 @@
 
 #include "shell/AppContext.h"
 #include "shell/AppNavigator.h"
-#include "ui/Flags.h"
+#include "ui/Application.h"
 #include "ui/QtDialogs.h"
 #include "ui/Services.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("quorvel"));
-    QApplication::setDesktopFileName(QStringLiteral("quorvel"));
-    QApplication::setWindowIcon(quorvel::appIcon());
-    // Windows close before the next one opens; only the main window's "Quitter" ends the program.
-    QApplication::setQuitOnLastWindowClosed(false);
-    quorvel::installSystemTranslations(app);
+    quorvel::setUpApplication(app);
 
     quorvel::QtDialogs dialogs;
     quorvel::QtScreen screen;

@@ -1,6 +1,9 @@
 // Fixed windows and centring.
 #include "ui/WindowFrame.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+
 #include "ui/Flags.h"
 #include "ui/Services.h"
 #include "ui/Twips.h"
@@ -16,6 +19,27 @@ void setupFixedWindow(QWidget& window, const QString& objectName, const QString&
     if (titleBar == TitleBar::WithCaption) flags |= Qt::WindowTitleHint;
     window.setWindowFlags(flags);
     window.setFixedSize(twipsSize(clientWidthTwips, clientHeightTwips));
+}
+
+namespace {
+
+class WhiteBackground final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            QPainter painter(widget);
+            painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), Qt::white);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void paintBackgroundWhite(QWidget& window) {
+    window.installEventFilter(new WhiteBackground(&window));
 }
 
 QPoint centredPosition(const QSize& outerSize, const QSize& screenSize) {

@@ -21,6 +21,11 @@ void setupFixedWindow(QWidget& window, const QString& objectName, const QString&
 // the window's outer size (its frame, when the window system has given it one).
 void centreOnScreen(QWidget& window, const Screen& screen);
 
+// Draws the window's background white. The window's palette stays the application's, so its
+// buttons share the style's cached bevels with every other window instead of adding bevels keyed
+// to a palette of their own at each opening.
+void paintBackgroundWhite(QWidget& window);
+
 // Centred position only, for tests and for windows that centre one axis at a time.
 QPoint centredPosition(const QSize& outerSize, const QSize& screenSize);
 

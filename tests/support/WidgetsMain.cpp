@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <memory>
 
+#include "ui/Application.h"
+
 namespace {
 
 class QtEnvironment final : public ::testing::Environment {
@@ -11,7 +13,7 @@ public:
     QtEnvironment(int& argc, char** argv) : m_argc(argc), m_argv(argv) {}
     void SetUp() override {
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
-        QApplication::setQuitOnLastWindowClosed(false);
+        quorvel::setUpApplication(*m_app);
     }
     void TearDown() override { m_app.reset(); }
 
