@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScopedValueRollback>
 
 #include "printing/PrintRequest.h"
 #include "ui/Accessibility.h"
@@ -218,10 +219,14 @@ void RateEditor::onCancelClicked() {
     showLabels();
 }
 
-void RateEditor::onCmdEnregistrerClicked() { save(); }
+void RateEditor::onCmdEnregistrerClicked() {
+    if (!commandsAccepted()) return;
+    const QScopedValueRollback<bool> running(m_inCommand, true);
+    save();
+}
 
 void RateEditor::onCmdImprimerClicked() {
-    if (m_behindSheet) return;
+    if (!commandsAccepted()) return;
     fillPrintRequest(m_context.printRequest, OpenerMiseajour, m_state.labelTexts);
     // The sheet is shown before the editor hides, so one window stays visible.
     m_behindSheet = true;
@@ -230,7 +235,8 @@ void RateEditor::onCmdImprimerClicked() {
 }
 
 void RateEditor::onCmdQuitterClicked() {
-    if (m_behindSheet) return;
+    if (!commandsAccepted()) return;
+    const QScopedValueRollback<bool> running(m_inCommand, true);
     if (m_state.RatesModified == 1 &&
         m_context.dialogs.askYesNo(QuitQuestion.toStdString(), "ATTENTION")) {
         // A save that did not reach the file keeps the editor open with the keyed rates.
@@ -239,6 +245,8 @@ void RateEditor::onCmdQuitterClicked() {
     close();
     m_navigator.showMain();
 }
+
+bool RateEditor::commandsAccepted() const { return !m_behindSheet && !m_inCommand; }
 
 void RateEditor::showEvent(QShowEvent* event) {
     m_behindSheet = false;

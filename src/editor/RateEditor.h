@@ -49,10 +49,11 @@ public:
     void onNumberClicked(int digit);
     void onDecimalClicked();
     void onCancelClicked();
+    // The three commands do nothing while the editor is behind the print sheet or while one of
+    // them is still running (its question or report is a modal box, inside which timers still
+    // fire): an access key clicks its button 100 ms after the key, and that click can land in
+    // either moment.
     void onCmdEnregistrerClicked();
-    // Imprimer and Quitter do nothing while the editor is hidden behind the print sheet: an
-    // access key clicks its button 100 ms after the key, by which time a click on Imprimer may
-    // have handed the window over to the sheet.
     void onCmdImprimerClicked();
     void onCmdQuitterClicked();
 
@@ -66,6 +67,7 @@ private:
     // The save of Enregistrer and of the quit question; false, with the failure reported, when
     // the file was not written.
     bool save();
+    bool commandsAccepted() const;
     void showEntry();
     void showLabels();
     void showColours();
@@ -74,6 +76,7 @@ private:
     Navigator& m_navigator;
     RateEditorState m_state;
     bool m_behindSheet = false;  // hidden by its own Imprimer until the sheet shows it again
+    bool m_inCommand = false;    // Enregistrer or Quitter is running
 };
 
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -536,6 +537,66 @@ TEST(RateEditor, ACommandClickLandingBehindThePrintSheetDoesNothing) {
     EXPECT_EQ(open.navigator.calls,
               (std::vector<std::string>{"openPrintSheet", "showOpener", "showMain"}));
     EXPECT_TRUE(open.closed());
+}
+
+// Message boxes that run something while they are up, as a late click does inside a modal box.
+class ReenteredDialogs final : public Dialogs {
+public:
+    test::RecordingDialogs record;
+    std::function<void()> whileShown;
+
+    void errorReport(int number) override {
+        record.errorReport(number);
+        if (whileShown) whileShown();
+    }
+    void message(std::string_view text, std::string_view title) override {
+        record.message(text, title);
+    }
+    bool askYesNo(std::string_view text, std::string_view title) override {
+        const bool answer = record.askYesNo(text, title);
+        if (whileShown) whileShown();
+        return answer;
+    }
+};
+
+TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothing) {
+    test::TempFolder folder;
+    folder.write(ratesFile());
+    ReenteredDialogs dialogs;
+    test::FakeScreen screen;
+    test::FakePrinter printer;
+    AppContext context(dialogs, screen, printer, ",", folder.path());
+    test::RecordingNavigator navigator;
+    auto* editor = new RateEditor(context, navigator);
+    QPointer<RateEditor> alive = editor;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->show();
+    select(*editor, 1);
+    key(*editor, "7");
+
+    dialogs.whileShown = [&] {
+        editor->cmdImprimer->click();
+        editor->cmdEnregistrer->click();
+        editor->cmdQuitter->click();
+    };
+    // A save that fails shows its report; the clicks inside it are dropped.
+    const std::filesystem::path file = folder.path() / "Change.txt";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    QTest::mouseClick(editor->cmdEnregistrer, Qt::LeftButton);
+    ASSERT_EQ(dialogs.record.boxes.size(), 1u);
+    EXPECT_TRUE(navigator.calls.empty());
+
+    // The quit question, answered No: only the quit goes on.
+    std::filesystem::remove_all(file);
+    dialogs.record.answers = {false};
+    QTest::mouseClick(editor->cmdQuitter, Qt::LeftButton);
+    EXPECT_EQ(dialogs.record.boxes.size(), 2u);
+    EXPECT_EQ(navigator.calls, std::vector<std::string>{"showMain"});
+    EXPECT_EQ(context.printRequest.openerId, NoOpener);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    processDeferredDeletes();
+    EXPECT_TRUE(alive.isNull());
 }
 
 TEST(RateEditor, ARateWiderThanItsLabelShowsItsRightEndAndKeepsTheWholeText) {
