@@ -6,11 +6,15 @@
 //   BENCH_LABELS        the same window without timer;
 //   BENCH_SWITCH        an empty window of the same size with a "&Quitter" button; Alt+Q (the
 //                       button's mnemonic) or Return shows a new window and closes this one.
+//                       With --panel-controls, each window also holds plain Qt controls of the
+//                       kinds, count and places of a panel's (76 labels and pictures in 19 rows,
+//                       12 keys, 4 more labels, 2 buttons): Qt's own cost of such a window.
 // QUORVEL_BENCH_QUIT_AFTER_MS=N in the environment quits N ms after the first window is shown,
 // so a smoke test can start each one and see it end.
 #include <QApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -73,8 +77,54 @@ std::array<QLabel*, RowCount> makeRows(QWidget& window) {
 
 #else
 
+bool g_panelControls = false;
+
+// The controls of a panel without anything of Quorvel: no fonts, names or accessible texts.
+void addPanelControls(QWidget& window) {
+    static const QPixmap picture = [] {
+        QPixmap pixmap(32, 32);
+        pixmap.fill(Qt::darkBlue);
+        return pixmap;
+    }();
+    for (int k = 0; k < RowCount; ++k) {
+        auto* value = new QLabel(&window);
+        value->setGeometry(twipsRect(2040, 360 * k, 1335, 315));
+        value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* caption = new QLabel(QStringLiteral("100 NLG - Florin"), &window);
+        caption->setGeometry(twipsRect(3480, 60 + 360 * k, 1515, 255));
+        auto* flag = new QLabel(&window);
+        flag->setGeometry(twipsRect(5040, 360 * k - 60, 480, 480));
+        flag->setPixmap(picture);
+        auto* country = new QLabel(QStringLiteral("Pays-Bas"), &window);
+        country->setGeometry(twipsRect(5640, 60 + 360 * k, 1035, 255));
+    }
+    auto* flag = new QLabel(&window);
+    flag->setGeometry(twipsRect(780, 120, 480, 480));
+    flag->setPixmap(picture);
+    auto* title = new QLabel(QStringLiteral("Equivalence des autres monnaies"), &window);
+    title->setGeometry(twipsRect(240, 720, 1515, 1455));
+    title->setWordWrap(true);
+    const int columns[] = {240, 780, 1320};
+    const int lines[] = {2580, 3120, 3660, 4200};
+    for (int key = 0; key < 12; ++key) {
+        auto* button = new QPushButton(QString::number(key), &window);
+        button->setGeometry(twipsRect(columns[key % 3], lines[key / 3], 435, 435));
+        button->setAutoDefault(false);
+    }
+    auto* keyed = new QLabel(QStringLiteral("EUR - Euro"), &window);
+    keyed->setGeometry(twipsRect(240, 4680, 1515, 195));
+    auto* readout = new QLabel(QStringLiteral("0,"), &window);
+    readout->setGeometry(twipsRect(240, 4860, 1575, 375));
+    readout->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* print = new QPushButton(QStringLiteral("&Imprimer"), &window);
+    print->setGeometry(twipsRect(420, 5520, 1215, 375));
+    print->setAutoDefault(false);
+}
+
 // A new window, then this one closed: the smallest switch between two windows.
 void addSwitch(QWidget* window) {
+    if (g_panelControls) addPanelControls(*window);
     auto* quit = new QPushButton(QStringLiteral("&Quitter"), window);
     quit->setGeometry(twipsRect(420, 6240, 1215, 375));
     quit->setAutoDefault(false);
@@ -100,6 +150,7 @@ int main(int argc, char* argv[]) {
 
     QWidget* window = makeWindow();
 #if BENCH_MODE == BENCH_SWITCH
+    g_panelControls = QCoreApplication::arguments().contains(QStringLiteral("--panel-controls"));
     addSwitch(window);
 #else
     const std::array<QLabel*, RowCount> labels = makeRows(*window);
