@@ -22,17 +22,21 @@ QByteArray flagSvg(const QString& iso) {
     return file.readAll();
 }
 
-QPixmap render(const QByteArray& svg, qreal ratio, int side, bool fillSquare) {
+QPixmap render(QSvgRenderer& renderer, qreal ratio, int side, bool fillSquare) {
     QPixmap pixmap(QSize(side, side) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(svg);
     if (!renderer.isValid()) return pixmap;
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     const int height = fillSquare ? side : side * 3 / 4;
     renderer.render(&painter, QRectF(0, (side - height) / 2.0, side, height));
     return pixmap;
+}
+
+QPixmap render(const QByteArray& svg, qreal ratio, int side, bool fillSquare) {
+    QSvgRenderer renderer(svg);
+    return render(renderer, ratio, side, fillSquare);
 }
 
 qreal currentRatio() {
@@ -64,10 +68,14 @@ const QPixmap& emblemPixmap() {
 }
 
 QIcon appIcon() {
+    // Every window hands every size of its icon to the window system when it is created (twice
+    // on X11), so the icon holds the sizes of title bars and task bars only: with 128 and 256 as
+    // well, that copy took close to half of the work of opening a panel. Launchers show the
+    // installed icon instead. One parse of the drawing serves all the sizes.
     static QIcon icon = [] {
         QIcon result;
-        const QByteArray svg = flagSvg(QStringLiteral("eu"));
-        for (int side : {16, 24, 32, 48, 64, 128, 256}) result.addPixmap(render(svg, 1.0, side, false));
+        QSvgRenderer renderer(flagSvg(QStringLiteral("eu")));
+        for (int side : {16, 24, 32, 48, 64}) result.addPixmap(render(renderer, 1.0, side, false));
         return result;
     }();
     return icon;
