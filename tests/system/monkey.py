@@ -102,8 +102,9 @@ class Monkey:
             self.process.kill()
         with open(os.path.join(self.folder, "program.log"), "rb") as log:
             err = log.read().decode(errors="replace")
-        if err:
-            print(err[-4000:])
+        lines = [line for line in err.splitlines() if "XDG_RUNTIME_DIR" not in line]
+        if lines:
+            print("\n".join(lines[:120]))
         sys.exit(1)
 
     def window_name(self, window):
@@ -129,7 +130,7 @@ class Monkey:
                         if not attributes.override_redirect:
                             continue
                     name = self.window_name(window)
-                except error.BadWindow:
+                except (error.BadWindow, error.BadDrawable, error.BadMatch):
                     continue
                 if attributes.override_redirect:
                     popups.append((window, name))
@@ -173,7 +174,7 @@ class Monkey:
                         window.get_attributes().map_state != X.IsViewable:
                     window.map()
                     restored = True
-            except error.BadWindow:
+            except (error.BadWindow, error.BadDrawable, error.BadMatch):
                 continue
         self.x.sync()
         return restored
@@ -224,7 +225,7 @@ class Monkey:
         elif choice < 0.6:
             try:
                 g = window.get_geometry()
-            except error.BadWindow:
+            except (error.BadWindow, error.BadDrawable, error.BadMatch):
                 return
             self.click(g.x + r.randrange(max(1, g.width)), g.y + r.randrange(max(1, g.height)))
         elif choice < 0.8:

@@ -99,3 +99,55 @@ TEST(Flags, TheEmblemIsYellowStarsOnWhite) {
 
 }  // namespace
 }  // namespace quorvel
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "ui/QtDialogs.h"
+
+namespace quorvel {
+namespace {
+
+TEST(QtDialogs, AClickStartedBeforeABoxWaitsUntilTheBoxIsAnswered) {
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("&Annuler"), &window);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.show();
+    button->animateClick();  // what an access key does: the click lands a moment later
+
+    QtDialogs dialogs;
+    int clicksWhileOpen = -1;
+    QString shownText;
+    QTimer::singleShot(0, [&] {
+        QTest::qWait(300);  // longer than the pressed look of the button lasts
+        clicksWhileOpen = clicks;
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Erreur"));
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        box->accept();
+    });
+    dialogs.errorReport(484);
+    EXPECT_EQ(clicksWhileOpen, 0);
+    EXPECT_EQ(shownText, QStringLiteral("Erreur numéro 484 ."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 2000));
+}
+
+TEST(QtDialogs, TheQuestionAnswersYesByDefault) {
+    QtDialogs dialogs;
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("     Enregistrer avant de quitter ?"));
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_TRUE(dialogs.askYesNo("     Enregistrer avant de quitter ?", "ATTENTION"));
+}
+
+}  // namespace
+}  // namespace quorvel
