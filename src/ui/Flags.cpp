@@ -22,33 +22,38 @@ QByteArray flagSvg(const QString& iso) {
     return file.readAll();
 }
 
-QPixmap render(QSvgRenderer& renderer, qreal ratio, int side, bool fillSquare) {
+QPixmap render(QSvgRenderer& renderer, qreal ratio, int side, bool fillSquare, qreal scale = 1.0) {
     QPixmap pixmap(QSize(side, side) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     if (!renderer.isValid()) return pixmap;
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int height = fillSquare ? side : side * 3 / 4;
-    renderer.render(&painter, QRectF(0, (side - height) / 2.0, side, height));
+    const qreal width = side * scale;
+    const qreal height = fillSquare ? width : width * 3 / 4;
+    renderer.render(&painter, QRectF((side - width) / 2, (side - height) / 2, width, height));
     return pixmap;
 }
 
-QPixmap render(const QByteArray& svg, qreal ratio, int side, bool fillSquare) {
+QPixmap render(const QByteArray& svg, qreal ratio, int side, bool fillSquare, qreal scale = 1.0) {
     QSvgRenderer renderer(svg);
-    return render(renderer, ratio, side, fillSquare);
+    return render(renderer, ratio, side, fillSquare, scale);
 }
 
-qreal currentRatio() {
-    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-}
+qreal currentRatio() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
+
+// The flags are drawn a little smaller than their square, so that pictures standing in rows
+// closer than their height (the panels' and the editor's rows) keep a gap between them.
+constexpr qreal FlagScale = 0.875;
 
 const QPixmap& cached(const QString& key, const QByteArray& svg, bool fillSquare) {
     static QHash<QString, QPixmap> cache;
     const qreal ratio = currentRatio();
     const QString fullKey = key + QLatin1Char('@') + QString::number(ratio);
     auto it = cache.find(fullKey);
-    if (it == cache.end()) it = cache.insert(fullKey, render(svg, ratio, FlagSide, fillSquare));
+    if (it == cache.end())
+        it = cache.insert(fullKey,
+                          render(svg, ratio, FlagSide, fillSquare, fillSquare ? 1.0 : FlagScale));
     return *it;
 }
 
@@ -63,7 +68,8 @@ const QPixmap& flagPixmap(std::string_view iso) {
 
 const QPixmap& emblemPixmap() {
     // The emblem is the flag's ring of stars on white: the same drawing with a white field.
-    static const QByteArray svg = flagSvg(QStringLiteral("eu")).replace("fill:#003399", "fill:#ffffff");
+    static const QByteArray svg =
+        flagSvg(QStringLiteral("eu")).replace("fill:#003399", "fill:#ffffff");
     return cached(QStringLiteral("emblem"), svg, true);
 }
 
