@@ -62,10 +62,7 @@ RateEditor::RateEditor(AppContext& context, Navigator& navigator)
     : m_context(context), m_navigator(navigator), m_state(context.separator) {
     setupFixedWindow(*this, QStringLiteral("frmMiseajour"),
                      QStringLiteral("Modification des taux de change"), 6465, 6900);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    paintBackgroundWhite(*this);
 
     build();
     wire();
@@ -98,9 +95,8 @@ void RateEditor::build() {
         rate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rate->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         rate->setLineWidth(1);
-        QPalette face = rate->palette();
-        face.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Window));
-        rate->setPalette(face);
+        // The window keeps the application's palette (its white is painted), so a label that
+        // fills its background shows the default face colour.
         rate->setAutoFillBackground(true);
         describeValueLabel(*rate, qs(currency.caption));
         rateLabels[i] = rate;

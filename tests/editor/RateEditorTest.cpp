@@ -161,8 +161,13 @@ TEST(RateEditor, LayoutFollowsTheTwips) {
     EXPECT_EQ(editor.objectName(), QStringLiteral("frmMiseajour"));
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Modification des taux de change"));
     EXPECT_EQ(editor.size(), QSize(431, 460));
-    EXPECT_EQ(editor.palette().color(QPalette::Window), QColor(Qt::white));
-    EXPECT_TRUE(editor.autoFillBackground());
+    // The window is white where nothing stands (below the emblem, left of the rows), and the
+    // rate labels keep the default face colour.
+    const QImage shown = editor.grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(5, 200)), QColor(Qt::white));
+    EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(Qt::white));
+    const QPoint insideFfr = editor.rateLabels[0]->geometry().topLeft() + QPoint(3, 3);
+    EXPECT_EQ(QColor(shown.pixel(insideFfr)), QApplication::palette().color(QPalette::Window));
 
     struct Case {
         QWidget* widget;
