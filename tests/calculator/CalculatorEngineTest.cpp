@@ -12,6 +12,7 @@
 #include "calculator/CalculatorEngine.h"
 #include "currency/NumberText.h"
 #include "support/RecordingDialogs.h"
+#include "support/TempFolder.h"
 
 namespace quorvel {
 namespace {
@@ -24,14 +25,7 @@ const RecordedBox overflowBox{RecordedBox::Error, "Erreur numéro 6 .", "Erreur"
 
 // Texts below are written for a comma; the point run swaps every comma for a point.
 std::string localised(const std::string& text, const std::string& sep) {
-    std::string out;
-    for (char c : text) {
-        if (c == ',')
-            out += sep;
-        else
-            out += c;
-    }
-    return out;
+    return test::withSeparator(text, sep);
 }
 
 std::vector<std::string> split(const std::string& keys) {

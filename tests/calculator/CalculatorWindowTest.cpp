@@ -22,16 +22,7 @@
 namespace quorvel {
 namespace {
 
-// The shipped rates with the franc's replaced, in the rates file's bytes.
-std::string ratesFile(const std::string& ffr = "6.5") {
-    std::istringstream shipped(test::defaultRatesFile());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(shipped, line);) lines.push_back(line);
-    lines.at(0) = ffr + "\r";
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\n";
-    return bytes;
-}
+std::string ratesFile(const std::string& ffr = "6.5") { return test::defaultRatesWithFranc(ffr); }
 
 QPushButton* button(QWidget& window, const QString& name) {
     auto* found = window.findChild<QPushButton*>(name);

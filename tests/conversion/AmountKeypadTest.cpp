@@ -6,20 +6,14 @@
 
 #include "conversion/AmountKeypad.h"
 #include "currency/NumberText.h"
+#include "support/TempFolder.h"
 
 namespace quorvel {
 namespace {
 
 // Texts below are written for a comma; the point run swaps every comma for a point.
-std::string localised(std::string text, const std::string& sep) {
-    std::string out;
-    for (char c : text) {
-        if (c == ',')
-            out += sep;
-        else
-            out += c;
-    }
-    return out;
+std::string localised(const std::string& text, const std::string& sep) {
+    return test::withSeparator(text, sep);
 }
 
 // Presses one key: "0".."9", "," (the decimal key), "C" or "CE".

@@ -6,6 +6,7 @@
 
 #include "conversion/ComputeEquivalents.h"
 #include "currency/NumberText.h"
+#include "support/TempFolder.h"
 
 namespace quorvel {
 namespace {
@@ -15,14 +16,7 @@ const int Jpy = findCurrency("JPY")->position;
 
 // The texts below write the locale's separator as '#'.
 std::string withSep(std::string_view pattern, std::string_view sep) {
-    std::string text;
-    for (char c : pattern) {
-        if (c == '#')
-            text += sep;
-        else
-            text += c;
-    }
-    return text;
+    return test::withSeparator(pattern, sep, '#');
 }
 
 // The row of a panel that shows `code`.

@@ -6,20 +6,14 @@
 #include <string>
 
 #include "currency/NumberText.h"
+#include "support/TempFolder.h"
 
 namespace quorvel {
 namespace {
 
 // The texts below write the locale's separator as '#'.
 std::string withSep(std::string_view pattern, std::string_view sep) {
-    std::string text;
-    for (char c : pattern) {
-        if (c == '#')
-            text += sep;
-        else
-            text += c;
-    }
-    return text;
+    return test::withSeparator(pattern, sep, '#');
 }
 
 class LocaleNumberTest : public ::testing::TestWithParam<std::string> {

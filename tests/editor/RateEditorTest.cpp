@@ -23,16 +23,7 @@ namespace {
 
 using test::RecordedBox;
 
-// The shipped rates with the FFR rate replaced, in the rates file's bytes.
-std::string ratesFile(const std::string& ffr = "6.5") {
-    std::istringstream shipped(test::defaultRatesFile());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(shipped, line);) lines.push_back(line);
-    lines.at(0) = ffr + "\r";
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\n";
-    return bytes;
-}
+std::string ratesFile(const std::string& ffr = "6.5") { return test::defaultRatesWithFranc(ffr); }
 
 // The same rates as one line of comma-separated fields: it loads like the line form, and any
 // save would rewrite it in the line form, so unchanged bytes prove that nothing was written.
