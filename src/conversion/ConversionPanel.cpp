@@ -240,9 +240,12 @@ void ConversionPanel::onTimer1Tick() {
     // Computed afresh on every tick, visible or hidden: the rates may have changed meanwhile.
     const std::array<std::string, RateCount> texts = ComputeEquivalents(
         m_context.rateStore, m_settings.base, m_keypad.Readout, m_context.separator);
+    // Only a row whose text changed goes to its label: most ticks change none, and turning the
+    // nineteen texts into the toolkit's strings would cost more than computing them.
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        const QString text = qs(texts[k]);
-        if (valueLabels[k]->text() != text) valueLabels[k]->setText(text);
+        if (texts[k] == m_shownTexts[k]) continue;
+        m_shownTexts[k] = texts[k];
+        valueLabels[k]->setText(qs(texts[k]));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <string>
 
 #include "conversion/AmountKeypad.h"
 #include "currency/CurrencyTable.h"
@@ -79,6 +80,7 @@ private:
     AppContext& m_context;
     Navigator& m_navigator;
     AmountKeypad m_keypad;
+    std::array<std::string, RateCount> m_shownTexts{};  // the value labels' texts, as last set
 };
 
 }  // namespace quorvel
