@@ -17,7 +17,7 @@ QUORVEL_TEST_PACKAGES=(
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     desktop-file-utils appstream dpkg-dev fakeroot file
     clang libclang-rt-14-dev llvm
-    python3 python3-xlib
+    python3 python3-xlib libxcb1-dev locales
 )
 
 quorvel_root() {
