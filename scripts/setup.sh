@@ -5,7 +5,7 @@
 QUORVEL_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
     iso-flags-svg fonts-liberation2
 )
 
@@ -17,7 +17,7 @@ QUORVEL_TEST_PACKAGES=(
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     desktop-file-utils appstream dpkg-dev fakeroot file
     clang libclang-rt-14-dev llvm
-    python3 python3-xlib libxcb1-dev locales
+    python3 python3-xlib locales
 )
 
 quorvel_root() {
