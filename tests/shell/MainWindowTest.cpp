@@ -134,8 +134,11 @@ TEST_F(Navigation, DismissingAPopupLeavesTheMainWindowAsItWas) {
     }
     // frmMenu is created with the first popup and never shown.
     EXPECT_TRUE(main->isVisible());
+    QWidget* menus = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QStringLiteral("frmMenu")) EXPECT_FALSE(widget->isVisible());
+        if (widget->objectName() == QStringLiteral("frmMenu")) menus = widget;
+    ASSERT_NE(menus, nullptr);
+    EXPECT_FALSE(menus->isVisible());
 }
 
 TEST_F(Navigation, MiseAJourClosesTheMainWindowThenOpensTheEditor) {
