@@ -71,13 +71,15 @@ bool QtDialogs::askYesNo(std::string_view text, std::string_view title) {
            QMessageBox::Yes;
 }
 
-void installSystemTranslations(QCoreApplication& app) {
+bool installSystemTranslations(QCoreApplication& app, const QLocale& locale) {
     auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 }  // namespace quorvel

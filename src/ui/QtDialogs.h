@@ -3,6 +3,8 @@
 
 #include "ui/Dialogs.h"
 
+#include <QLocale>
+
 class QCoreApplication;
 
 namespace quorvel {
@@ -14,7 +16,8 @@ public:
     bool askYesNo(std::string_view text, std::string_view title) override;
 };
 
-// Loads Qt's own translations for the system locale (Oui/Non on a French system).
-void installSystemTranslations(QCoreApplication& app);
+// Loads Qt's own translations for a locale, the system's by default (Oui/Non on a French
+// system). Returns false when Qt has no translation for it (the buttons then stay in English).
+bool installSystemTranslations(QCoreApplication& app, const QLocale& locale = QLocale::system());
 
 }  // namespace quorvel

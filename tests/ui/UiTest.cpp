@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
+#include <string>
 
 #include "currency/CurrencyTable.h"
 #include "support/FakeServices.h"
@@ -18,8 +22,8 @@ TEST(Twips, FifteenTwipsAPixelRoundedToTheNearest) {
     struct Case {
         int twips;
         int pixels;
-    } cases[] = {{0, 0}, {15, 1}, {7, 0}, {8, 1}, {4590, 306}, {2100, 140}, {6765, 451},
-                 {1355, 90}, {-90, -6}, {-60, -4}, {480, 32}};
+    } cases[] = {{0, 0},      {15, 1},    {7, 0},    {8, 1},    {4590, 306}, {2100, 140},
+                 {6765, 451}, {1355, 90}, {-90, -6}, {-60, -4}, {480, 32}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.twips);
         EXPECT_EQ(px(c.twips), c.pixels);
@@ -42,7 +46,8 @@ TEST(WindowFrame, FixedClientSizeAndNoTitleBarButtons) {
     }
 
     QWidget untitled;
-    setupFixedWindow(untitled, QStringLiteral("frmSommaire"), QString(), 4590, 2100, TitleBar::None);
+    setupFixedWindow(untitled, QStringLiteral("frmSommaire"), QString(), 4590, 2100,
+                     TitleBar::None);
     EXPECT_FALSE(untitled.windowFlags().testFlag(Qt::WindowTitleHint));
     EXPECT_FALSE(untitled.windowIcon().isNull());
 }
@@ -69,32 +74,119 @@ TEST(WindowFrame, CentresTheOuterSizeOnTheScreen) {
     EXPECT_EQ(window.pos(), QPoint((800 - 306) / 2, (600 - 140) / 2));
 }
 
-TEST(Flags, EveryCurrencyHasADrawnFlagOfThirtyTwoPixels) {
+// The pictures are embedded at 1x and 2x: a screen above 1x gets the 2x one. The Flags tests also
+// run under QT_SCALE_FACTOR (tests/ui/CMakeLists.txt), so the ratio is read from there.
+int pictureRatio() {
+    const double factor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                              ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                              : 1.0;
+    return factor <= 1.0 ? 1 : 2;
+}
+
+// A pixel of a picture by its device-independent position.
+QColor colourAt(const QImage& image, int x, int y) {
+    const int ratio = static_cast<int>(image.devicePixelRatio());
+    return image.pixelColor(x * ratio, y * ratio);
+}
+
+bool isWhite(const QColor& c) {
+    return c.alpha() == 255 && c.red() > 230 && c.green() > 230 && c.blue() > 230;
+}
+bool isYellow(const QColor& c) { return c.red() > 200 && c.green() > 150 && c.blue() < 100; }
+
+TEST(Flags, EveryCurrencyHasItsFlagAtSevenEighthsOfItsSquareWithAClearGapAround) {
+    const int ratio = pictureRatio();
+    const int side = 32 * ratio;
+    // At 1x the 4:3 flag covers 28 x 21 pixels from (2, 5.5); at 2x 56 x 42 from (4, 11).
+    const QRect page(2 * ratio, ratio == 1 ? 5 : 11, 28 * ratio, ratio == 1 ? 22 : 42);
     for (const CurrencyInfo& currency : CurrencyTable) {
         SCOPED_TRACE(std::string(currency.code));
         const QPixmap& pixmap = flagPixmap(currency.flag);
         ASSERT_FALSE(pixmap.isNull());
         EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), QSize(32, 32));
-        // Something was drawn: the middle of a 4:3 flag is never transparent.
+        EXPECT_EQ(pixmap.size(), QSize(side, side));
+        EXPECT_EQ(pixmap.devicePixelRatio(), ratio);
+        // The pixels more than a quarter covered span the page exactly (antialiased edges and
+        // drawings that stop a fraction of a pixel short of an edge stay inside that), and
+        // nothing of the flag spills into the gap around it.
         const QImage image = pixmap.toImage();
-        EXPECT_GT(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 0);
+        QRect drawn;
+        int spilled = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const int alpha = qAlpha(image.pixel(x, y));
+                if (alpha > 64) drawn |= QRect(x, y, 1, 1);
+                if (alpha != 0 && !page.contains(x, y)) ++spilled;
+            }
+        EXPECT_EQ(drawn, page);
+        EXPECT_EQ(spilled, 0);
     }
-    // Drawn once: the same picture is served again.
+    // Loaded once: the same picture is served again.
+    EXPECT_EQ(&flagPixmap("fr"), &flagPixmap("fr"));
     EXPECT_EQ(flagPixmap("fr").cacheKey(), flagPixmap("fr").cacheKey());
 }
 
-TEST(Flags, TheEmblemIsYellowStarsOnWhite) {
-    const QImage image = emblemPixmap().toImage();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(QColor(image.pixel(image.width() / 2, image.height() / 2)), QColor(Qt::white));
-    bool yellow = false;
+TEST(Flags, EachCodeGetsItsOwnFlag) {
+    struct Case {
+        const char* iso;
+        QPoint at;  // device-independent
+        bool (*colour)(const QColor&);
+    } cases[] = {
+        {"fr", {5, 16}, [](const QColor& c) { return c.blue() > 100 && c.red() < 100; }},
+        {"fr", {16, 16}, isWhite},
+        {"fr", {27, 16}, [](const QColor& c) { return c.red() > 200 && c.blue() < 100; }},
+        {"de", {16, 8}, [](const QColor& c) { return c.alpha() == 255 && c.lightness() < 40; }},
+        {"de", {16, 24}, isYellow},
+        {"jp", {16, 16}, [](const QColor& c) { return c.red() > 150 && c.green() < 60; }},
+        {"jp", {4, 8}, isWhite},
+        {"eu", {16, 16}, [](const QColor& c) { return c.blue() > 120 && c.red() < 40; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.iso) + " at " + std::to_string(c.at.x()) + "," +
+                     std::to_string(c.at.y()));
+        const QColor colour = colourAt(flagPixmap(c.iso).toImage(), c.at.x(), c.at.y());
+        EXPECT_TRUE(c.colour(colour)) << colour.name(QColor::HexArgb).toStdString();
+    }
+    // A code without a flag keeps its place with an empty square.
+    const QPixmap& none = flagPixmap("zz");
+    EXPECT_EQ(none.deviceIndependentSize().toSize(), QSize(32, 32));
+    EXPECT_EQ(qAlpha(none.toImage().pixel(none.width() / 2, none.height() / 2)), 0);
+}
+
+TEST(Flags, TheEmblemIsYellowStarsOnWhiteFillingItsSquare) {
+    const int ratio = pictureRatio();
+    const QPixmap& emblem = emblemPixmap();
+    ASSERT_FALSE(emblem.isNull());
+    EXPECT_EQ(emblem.deviceIndependentSize().toSize(), QSize(32, 32));
+    EXPECT_EQ(emblem.size(), QSize(32, 32) * ratio);
+    EXPECT_EQ(&emblemPixmap(), &emblem);
+    const QImage image = emblem.toImage();
+    // The drawing's field stops a fraction of a pixel short of its top and left edges.
+    for (const QPoint at : {QPoint(16, 16), QPoint(1, 1), QPoint(31, 31)}) {
+        SCOPED_TRACE(std::to_string(at.x()) + "," + std::to_string(at.y()));
+        EXPECT_TRUE(isWhite(colourAt(image, at.x(), at.y())));
+    }
+    int yellow = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c(image.pixel(x, y));
-            if (c.red() > 200 && c.green() > 150 && c.blue() < 100) yellow = true;
-        }
-    EXPECT_TRUE(yellow);
-    EXPECT_FALSE(appIcon().isNull());
+        for (int x = 0; x < image.width(); ++x)
+            if (isYellow(image.pixelColor(x, y))) ++yellow;
+    EXPECT_GT(yellow, 0);
+}
+
+TEST(Flags, TheIconHoldsTheEuropeanFlagAtTheSizesOfTitleAndTaskBars) {
+    const QIcon icon = appIcon();
+    const QList<QSize> sizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+    EXPECT_EQ(icon.availableSizes(), sizes);
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        const QImage image = icon.pixmap(size, 1.0).toImage();
+        ASSERT_EQ(image.size(), size);
+        // The whole 4:3 flag, centred: blue in the middle, clear above and below.
+        const QColor middle = image.pixelColor(size.width() / 2, size.height() / 2);
+        EXPECT_TRUE(middle.blue() > 120 && middle.red() < 40) << middle.name().toStdString();
+        EXPECT_EQ(qAlpha(image.pixel(size.width() / 2, 0)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(size.width() / 2, size.height() - 1)), 0);
+    }
 }
 
 }  // namespace
@@ -147,6 +239,29 @@ TEST(QtDialogs, TheQuestionAnswersYesByDefault) {
         QTest::keyClick(box, Qt::Key_Return);
     });
     EXPECT_TRUE(dialogs.askYesNo("     Enregistrer avant de quitter ?", "ATTENTION"));
+}
+
+}  // namespace
+}  // namespace quorvel
+
+#include <QDialogButtonBox>
+
+namespace quorvel {
+namespace {
+
+TEST(QtDialogs, TheQuestionSaysOuiAndNonOnAFrenchSystem) {
+    ASSERT_TRUE(installSystemTranslations(*QCoreApplication::instance(), QLocale(QLocale::French)));
+    QtDialogs dialogs;
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* button : box->buttons()) captions << button->text();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_FALSE(dialogs.askYesNo("     Enregistrer avant de quitter ?", "ATTENTION"));
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("&Non"), QStringLiteral("&Oui")}));
 }
 
 }  // namespace
