@@ -1,11 +1,9 @@
-// Flag pictures rendered from the embedded SVG files, once per process.
+// Flag pictures drawn at build time and embedded as PNG files, loaded once per process.
 #include "ui/Flags.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImage>
 
 static void initFlagResources() { Q_INIT_RESOURCE(flags); }
 
@@ -14,74 +12,60 @@ namespace {
 
 constexpr int FlagSide = 32;
 
-QByteArray flagSvg(const QString& iso) {
+// The sizes that src/ui/CMakeLists.txt draws the window icon at.
+constexpr int IconSides[] = {16, 24, 32, 48, 64};
+
+QPixmap embedded(const QString& file) {
     static const bool loaded = (initFlagResources(), true);
     (void)loaded;
-    QFile file(QStringLiteral(":/flags/%1.svg").arg(iso));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
+    // Read as an image, not through QPixmap's loader, which would also keep a copy in the small
+    // application-wide pixmap cache.
+    return QPixmap::fromImage(QImage(QStringLiteral(":/flags/") + file, "PNG"));
 }
 
-QPixmap render(QSvgRenderer& renderer, qreal ratio, int side, bool fillSquare, qreal scale = 1.0) {
-    QPixmap pixmap(QSize(side, side) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    if (!renderer.isValid()) return pixmap;
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal width = side * scale;
-    const qreal height = fillSquare ? width : width * 3 / 4;
-    renderer.render(&painter, QRectF((side - width) / 2, (side - height) / 2, width, height));
-    return pixmap;
+// Each picture is embedded at 1x and 2x: a screen above 1x gets the 2x one, which Qt scales for
+// ratios other than 2.
+int pictureRatio() {
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    return ratio <= 1.0 ? 1 : 2;
 }
 
-QPixmap render(const QByteArray& svg, qreal ratio, int side, bool fillSquare, qreal scale = 1.0) {
-    QSvgRenderer renderer(svg);
-    return render(renderer, ratio, side, fillSquare, scale);
-}
-
-qreal currentRatio() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
-
-// The flags are drawn a little smaller than their square, so that pictures standing in rows
-// closer than their height (the panels' and the editor's rows) keep a gap between them.
-constexpr qreal FlagScale = 0.875;
-
-const QPixmap& cached(const QString& key, const QByteArray& svg, bool fillSquare) {
+const QPixmap& cached(const QString& name) {
     static QHash<QString, QPixmap> cache;
-    const qreal ratio = currentRatio();
-    const QString fullKey = key + QLatin1Char('@') + QString::number(ratio);
-    auto it = cache.find(fullKey);
-    if (it == cache.end())
-        it = cache.insert(fullKey,
-                          render(svg, ratio, FlagSide, fillSquare, fillSquare ? 1.0 : FlagScale));
+    const int ratio = pictureRatio();
+    const QString key = name + QLatin1Char('@') + QString::number(ratio);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QPixmap pixmap =
+            embedded(ratio == 1 ? name + QStringLiteral(".png") : name + QStringLiteral("@2x.png"));
+        // A code without a flag gets an empty square, so the layout stays as it is.
+        if (pixmap.isNull()) {
+            pixmap = QPixmap(QSize(FlagSide, FlagSide) * ratio);
+            pixmap.fill(Qt::transparent);
+        }
+        pixmap.setDevicePixelRatio(ratio);
+        it = cache.insert(key, pixmap);
+    }
     return *it;
 }
 
 }  // namespace
 
 const QPixmap& flagPixmap(std::string_view iso) {
-    const QString code = QString::fromUtf8(iso.data(), static_cast<qsizetype>(iso.size()));
-    static QHash<QString, QByteArray> sources;
-    if (!sources.contains(code)) sources.insert(code, flagSvg(code));
-    return cached(code, sources.value(code), false);
+    return cached(QString::fromUtf8(iso.data(), static_cast<qsizetype>(iso.size())));
 }
 
-const QPixmap& emblemPixmap() {
-    // The emblem is the flag's ring of stars on white: the same drawing with a white field.
-    static const QByteArray svg =
-        flagSvg(QStringLiteral("eu")).replace("fill:#003399", "fill:#ffffff");
-    return cached(QStringLiteral("emblem"), svg, true);
-}
+const QPixmap& emblemPixmap() { return cached(QStringLiteral("emblem")); }
 
 QIcon appIcon() {
     // Every window hands every size of its icon to the window system when it is created (twice
     // on X11), so the icon holds the sizes of title bars and task bars only: with 128 and 256 as
     // well, that copy took close to half of the work of opening a panel. Launchers show the
-    // installed icon instead. One parse of the drawing serves all the sizes.
+    // installed icon instead.
     static QIcon icon = [] {
         QIcon result;
-        QSvgRenderer renderer(flagSvg(QStringLiteral("eu")));
-        for (int side : {16, 24, 32, 48, 64}) result.addPixmap(render(renderer, 1.0, side, false));
+        for (int side : IconSides)
+            result.addPixmap(embedded(QStringLiteral("icon-%1.png").arg(side)));
         return result;
     }();
     return icon;

@@ -40,7 +40,7 @@ echo "$(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # The font and Qt's translations are named by hand; the Qt libraries must come from shlibdeps.
-for needed in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6svg6 libqt6printsupport6; do
+for needed in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6printsupport6; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || xs_fail "Depends lacks $needed"
 done
 

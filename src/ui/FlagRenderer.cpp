@@ -1,0 +1,97 @@
+// Build-time tool: draws the flags, the emblem and the window icon into PNG files to embed.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStringList>
+#include <cstdio>
+
+#include "ui/FlagDrawing.h"
+
+namespace {
+
+bool readSvg(const QDir& folder, const QString& code, QByteArray& svg) {
+    QFile file(folder.filePath(code + QStringLiteral(".svg")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "quorvel_flag_renderer: cannot read %s\n",
+                     qPrintable(file.fileName()));
+        return false;
+    }
+    svg = file.readAll();
+    return true;
+}
+
+bool write(const QImage& image, const QDir& folder, const QString& name) {
+    const QString path = folder.filePath(name);
+    if (image.isNull() || !image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
+        std::fprintf(stderr, "quorvel_flag_renderer: cannot draw %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+// The 1x and 2x pictures of one drawing: NAME.png and NAME@2x.png.
+template <typename Draw>
+bool writeRatios(Draw draw, const QDir& folder, const QString& name) {
+    return write(draw(1), folder, name + QStringLiteral(".png")) &&
+           write(draw(2), folder, name + QStringLiteral("@2x.png"));
+}
+
+}  // namespace
+
+// Usage: quorvel_flag_renderer SVG_FOLDER OUT_FOLDER --icons SIDE... --flags CODE...
+// Writes CODE.png and CODE@2x.png for each flag, emblem.png and emblem@2x.png, and icon-SIDE.png
+// for each icon side, the emblem and the icon from eu.svg. Exits non-zero on any failure, so the
+// build never embeds a missing or empty picture.
+int main(int argc, char* argv[]) {
+    QStringList sides;
+    QStringList codes;
+    QStringList* list = nullptr;
+    bool usable = argc >= 3;
+    for (int i = 3; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--icons"))
+            list = &sides;
+        else if (arg == QLatin1String("--flags"))
+            list = &codes;
+        else if (list)
+            list->append(arg);
+        else
+            usable = false;
+    }
+    if (!usable || codes.isEmpty()) {
+        std::fprintf(stderr,
+                     "usage: quorvel_flag_renderer SVG_FOLDER OUT_FOLDER --icons SIDE... "
+                     "--flags CODE...\n");
+        return 2;
+    }
+    const QDir svgFolder(QString::fromLocal8Bit(argv[1]));
+    const QDir outFolder(QString::fromLocal8Bit(argv[2]));
+    if (!outFolder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "quorvel_flag_renderer: cannot make %s\n", argv[2]);
+        return 1;
+    }
+
+    for (const QString& code : codes) {
+        QByteArray svg;
+        if (!readSvg(svgFolder, code, svg) ||
+            !writeRatios([&](int ratio) { return quorvel::drawFlag(svg, ratio); }, outFolder, code))
+            return 1;
+    }
+
+    QByteArray eu;
+    if (!readSvg(svgFolder, QStringLiteral("eu"), eu) ||
+        !writeRatios([&](int ratio) { return quorvel::drawEmblem(eu, ratio); }, outFolder,
+                     QStringLiteral("emblem")))
+        return 1;
+    for (const QString& text : sides) {
+        bool number = false;
+        const int side = text.toInt(&number);
+        if (!number || side < 1 || side > 1024) {
+            std::fprintf(stderr, "quorvel_flag_renderer: bad icon side %s\n", qPrintable(text));
+            return 2;
+        }
+        if (!write(quorvel::drawIcon(eu, side), outFolder, QStringLiteral("icon-%1.png").arg(side)))
+            return 1;
+    }
+    return 0;
+}
