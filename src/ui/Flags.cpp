@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 
 static void initFlagResources() { Q_INIT_RESOURCE(flags); }
 
@@ -19,8 +20,12 @@ QPixmap embedded(const QString& file) {
     static const bool loaded = (initFlagResources(), true);
     (void)loaded;
     // Read as an image, not through QPixmap's loader, which would also keep a copy in the small
-    // application-wide pixmap cache.
-    return QPixmap::fromImage(QImage(QStringLiteral(":/flags/") + file, "PNG"));
+    // application-wide pixmap cache. The files are known to be PNG: without detection Qt reads
+    // them with its own reader instead of first loading every image plugin to ask whether it
+    // can read them, a third of the pictures' cost at start-up.
+    QImageReader reader(QStringLiteral(":/flags/") + file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 // Each picture is embedded at 1x and 2x: a screen above 1x gets the 2x one, which Qt scales for
