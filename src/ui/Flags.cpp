@@ -6,12 +6,12 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "ui/FlagDrawing.h"
+
 static void initFlagResources() { Q_INIT_RESOURCE(flags); }
 
 namespace quorvel {
 namespace {
-
-constexpr int FlagSide = 32;
 
 // The sizes that src/ui/CMakeLists.txt draws the window icon at.
 constexpr int IconSides[] = {16, 24, 32, 48, 64};
@@ -22,7 +22,7 @@ QPixmap embedded(const QString& file) {
     // Read as an image, not through QPixmap's loader, which would also keep a copy in the small
     // application-wide pixmap cache. The files are known to be PNG: without detection Qt reads
     // them with its own reader instead of first loading every image plugin to ask whether it
-    // can read them, a third of the pictures' cost at start-up.
+    // can read them, close to half of the pictures' cost at start-up.
     QImageReader reader(QStringLiteral(":/flags/") + file, "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
@@ -45,7 +45,7 @@ const QPixmap& cached(const QString& name) {
             embedded(ratio == 1 ? name + QStringLiteral(".png") : name + QStringLiteral("@2x.png"));
         // A code without a flag gets an empty square, so the layout stays as it is.
         if (pixmap.isNull()) {
-            pixmap = QPixmap(QSize(FlagSide, FlagSide) * ratio);
+            pixmap = QPixmap(QSize(FlagPictureSide, FlagPictureSide) * ratio);
             pixmap.fill(Qt::transparent);
         }
         pixmap.setDevicePixelRatio(ratio);
