@@ -289,7 +289,10 @@ void CalculatorWindow::wire() {
     connect(cmdDollar, &QAction::triggered, this, [this] { onCurrencyEntry(2); });
     connect(cmdMark, &QAction::triggered, this, [this] { onCurrencyEntry(3); });
     connect(cmdReduire, &QAction::triggered, this, &CalculatorWindow::onCmdReduireClicked);
-    connect(cmdQuitter, &QAction::triggered, this, &CalculatorWindow::onCmdQuitterClicked);
+    // Once closed, the calculator opens no second main window, whatever reaches its menu late.
+    connect(cmdQuitter, &QAction::triggered, this, [this] {
+        if (isVisible()) onCmdQuitterClicked();
+    });
 }
 
 std::optional<CalcTargetInfo> CalculatorWindow::target() const {

@@ -88,10 +88,20 @@ MainWindow::MainWindow(AppContext& context, Navigator& navigator, std::function<
 }
 
 void MainWindow::wire() {
-    connect(cmdCalculette, &QPushButton::clicked, this, &MainWindow::onCmdCalculetteClicked);
-    connect(cmdConversion, &QPushButton::clicked, this, &MainWindow::onCmdConversionClicked);
-    connect(cmdMAJ, &QPushButton::clicked, this, &MainWindow::onCmdMAJClicked);
-    connect(cmdQuitter, &QPushButton::clicked, this, &MainWindow::onCmdQuitterClicked);
+    // A click the window system queued before the main window closed (the second half of a fast
+    // double click, or an access key's click landing a moment later) is ignored: a closed main
+    // window opens no second tool window.
+    auto whileShown = [this](void (MainWindow::*handler)()) {
+        return [this, handler] {
+            if (isVisible()) (this->*handler)();
+        };
+    };
+    connect(cmdCalculette, &QPushButton::clicked, this,
+            whileShown(&MainWindow::onCmdCalculetteClicked));
+    connect(cmdConversion, &QPushButton::clicked, this,
+            whileShown(&MainWindow::onCmdConversionClicked));
+    connect(cmdMAJ, &QPushButton::clicked, this, whileShown(&MainWindow::onCmdMAJClicked));
+    connect(cmdQuitter, &QPushButton::clicked, this, whileShown(&MainWindow::onCmdQuitterClicked));
 }
 
 void MainWindow::onLoad() { centreOnScreen(*this, m_context.screen); }

@@ -226,3 +226,27 @@ TEST(MainWindow, PopupItemsLeadWhereTheyShould) {
 }  // namespace
 }  // namespace quorvel
 
+
+namespace quorvel {
+namespace {
+
+TEST(MainWindow, AClickThatArrivesAfterItClosedOpensNothing) {
+    test::TestContext t;
+    test::RecordingNavigator navigator;
+    MenuHost menus;
+    auto* window = new MainWindow(t.context, navigator, [&]() -> MenuHost& { return menus; });
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    chooseInNextPopup(QStringLiteral("mnuEuro"));
+    click(window, "cmdConversion");
+    ASSERT_EQ(navigator.calls, std::vector<std::string>{"openPanel 0"});
+    // The main window has closed; a click still queued for it lands before it is deleted. (The
+    // popup buttons share the same guard; a popup opened here would wait for a choice.)
+    for (const char* button : {"cmdMAJ", "cmdQuitter"})
+        window->findChild<QPushButton*>(QLatin1String(button))->click();
+    EXPECT_EQ(navigator.calls, std::vector<std::string>{"openPanel 0"});
+    processDeferredDeletes();
+}
+
+}  // namespace
+}  // namespace quorvel
