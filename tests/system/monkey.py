@@ -77,6 +77,8 @@ class Monkey:
                 if time.monotonic() > deadline:
                     raise
                 time.sleep(0.05)
+        # Requests on a window that closed meanwhile fail on the server's side; that is expected.
+        self.x.set_error_handler(lambda *args: None)
         self.root = self.x.screen().root
         self.pid_atom = self.x.intern_atom("_NET_WM_PID")
         self.name_atom = self.x.intern_atom("_NET_WM_NAME")
