@@ -242,7 +242,9 @@ void RateEditor::onCmdQuitterClicked() {
     m_navigator.showMain();
 }
 
-bool RateEditor::commandsAccepted() const { return !m_behindSheet && !m_inCommand; }
+// A command click that lands late (an access key clicks its button 100 ms after the key) finds the
+// editor behind the sheet, closed, or inside another command's box: it does nothing then.
+bool RateEditor::commandsAccepted() const { return isVisible() && !m_behindSheet && !m_inCommand; }
 
 void RateEditor::showEvent(QShowEvent* event) {
     m_behindSheet = false;

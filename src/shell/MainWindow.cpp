@@ -8,6 +8,7 @@
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
+#include "ui/HeldClicks.h"
 #include "ui/Twips.h"
 #include "ui/WindowFrame.h"
 
@@ -106,9 +107,16 @@ void MainWindow::wire() {
 
 void MainWindow::onLoad() { centreOnScreen(*this, m_context.screen); }
 
+QAction* MainWindow::choose(QMenu* popup) {
+    // The buttons' clicks started before the popup opened wait until it has closed: one popup at
+    // a time, and one tool window chosen.
+    HeldClicks held(popup);
+    return popup->exec(QCursor::pos());
+}
+
 void MainWindow::onCmdConversionClicked() {
     MenuHost& menus = m_menus();
-    QAction* chosen = menus.mnuConversion->exec(QCursor::pos());
+    QAction* chosen = choose(menus.mnuConversion);
     if (chosen == menus.mnuEuro) onConversionItem(EUR);
     else if (chosen == menus.mnuFranc) onConversionItem(FFR);
     else if (chosen == menus.mnuDollar) onConversionItem(USD);
@@ -117,7 +125,7 @@ void MainWindow::onCmdConversionClicked() {
 
 void MainWindow::onCmdCalculetteClicked() {
     MenuHost& menus = m_menus();
-    QAction* chosen = menus.mnuCalculette->exec(QCursor::pos());
+    QAction* chosen = choose(menus.mnuCalculette);
     if (chosen == menus.mnuFFR) onCalculetteItem(1);
     else if (chosen == menus.mnuUSD) onCalculetteItem(2);
     else if (chosen == menus.mnuDEM) onCalculetteItem(3);

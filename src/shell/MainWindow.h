@@ -41,6 +41,7 @@ public:
 
 private:
     void wire();
+    QAction* choose(QMenu* popup);
 
     AppContext& m_context;
     Navigator& m_navigator;

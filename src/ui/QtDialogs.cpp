@@ -1,7 +1,6 @@
 // Modal message boxes with the exact texts and titles of the program.
 #include "ui/QtDialogs.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -10,6 +9,7 @@
 #include <QTranslator>
 
 #include "ui/Flags.h"
+#include "ui/HeldClicks.h"
 
 namespace quorvel {
 namespace {
@@ -17,26 +17,6 @@ namespace {
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// While a box is open the user can only answer it, but a click that a key press started before
-// the box opened (an access key presses its button and releases it a moment later, on a timer)
-// would still land on a button of the window behind, and run a second handler of that window
-// while the first waits for the answer: it could close the window under the running handler.
-// Such clicks wait until the box is answered.
-class HeldButtonClicks final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        return event->type() == QEvent::Timer && qobject_cast<QAbstractButton*>(watched) &&
-               !isInBox(watched);
-    }
-
-private:
-    static bool isInBox(QObject* object) {
-        for (; object; object = object->parent())
-            if (qobject_cast<QMessageBox*>(object)) return true;
-        return false;
-    }
-};
 
 int runBox(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
            std::string_view text, std::string_view title) {
@@ -48,10 +28,8 @@ int runBox(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def
     box->setWindowIcon(appIcon());
     box->setDefaultButton(defaultButton);
     box->setWindowModality(Qt::ApplicationModal);
-    HeldButtonClicks held;
-    qApp->installEventFilter(&held);
+    HeldClicks held(box);
     const int answer = box->exec();
-    qApp->removeEventFilter(&held);
     delete box.data();
     return answer;
 }

@@ -535,6 +535,19 @@ TEST(RateEditor, ACommandClickLandingBehindThePrintSheetDoesNothing) {
     EXPECT_TRUE(open.closed());
 }
 
+TEST(RateEditor, ACommandClickLandingAfterQuitterClosedItDoesNothing) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    ASSERT_FALSE(editor.isVisible());
+    editor.cmdImprimer->click();
+    editor.cmdEnregistrer->click();
+    editor.cmdQuitter->click();
+    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
+    EXPECT_TRUE(open.t.dialogs.boxes.empty());
+    EXPECT_TRUE(open.closed());
+}
+
 // Message boxes that run something while they are up, as a late click does inside a modal box.
 class ReenteredDialogs final : public Dialogs {
 public:

@@ -50,6 +50,7 @@ class SaveFault : public ::testing::Test {
 protected:
     // Opens the editor, keys 5 into the franc row and saves.
     void keyAndSave(RateEditor& editor) {
+        editor.show();
         click(editor, QStringLiteral("Option1"));
         for (int i = 0; i < 60; ++i) click(editor, QStringLiteral("Number(5)"));
         t.dialogs.boxes.clear();

@@ -250,3 +250,42 @@ TEST(MainWindow, AClickThatArrivesAfterItClosedOpensNothing) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+TEST(MainWindow, AClickStartedBeforeAPopupOpensNoSecondPopup) {
+    test::TestContext t;
+    test::RecordingNavigator navigator;
+    MenuHost menus;
+    auto* window = new MainWindow(t.context, navigator, [&]() -> MenuHost& { return menus; });
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    // Alt+C then Alt+O at once: the first access key's click lands while the second's popup is
+    // open.
+    window->cmdCalculette->animateClick();
+    bool secondPopup = false;
+    QTimer::singleShot(0, [&] {
+        // Should the calculator's popup open over the conversion popup, leave it.
+        QTimer::singleShot(250, [&] {
+            if (QApplication::activePopupWidget() == menus.mnuCalculette) {
+                secondPopup = true;
+                QTest::keyClick(menus.mnuCalculette, Qt::Key_Escape);
+            }
+        });
+        QTest::qWait(400);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_EQ(menu, menus.mnuConversion);
+        menu->setActiveAction(menus.mnuFranc);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(window->cmdConversion, Qt::LeftButton);
+    EXPECT_FALSE(secondPopup);
+    // The held click lands on the closed main window and opens nothing more.
+    QTest::qWait(300);
+    EXPECT_EQ(navigator.calls, std::vector<std::string>{"openPanel 1"});
+    processDeferredDeletes();
+}
+
+}  // namespace
+}  // namespace quorvel

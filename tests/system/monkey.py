@@ -230,7 +230,12 @@ class Monkey:
             except (error.BadWindow, error.BadDrawable, error.BadMatch):
                 return
             self.click(g.x + r.randrange(max(1, g.width)), g.y + r.randrange(max(1, g.height)))
+        elif choice < 0.74:
+            self.press("alt+" + r.choice(ACCESS_KEYS))
         elif choice < 0.8:
+            # Two access keys at once: each clicks its button a moment after its key, so the
+            # second click lands while the first one's popup, box or next window is opening.
+            self.press("alt+" + r.choice(ACCESS_KEYS))
             self.press("alt+" + r.choice(ACCESS_KEYS))
         else:
             self.press(r.choice(["Tab", "space", "Return", "Escape", "1", "5", "0", "Down"]))
