@@ -3,43 +3,17 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "calculator/CalculatorReports.h"
+#include "support/NestingDialogs.h"
 #include "support/RecordingDialogs.h"
 
 namespace quorvel {
 namespace {
 
+using test::NestingDialogs;
 using test::RecordingDialogs;
-
-// Boxes that, like a modal box, let something run while they are open.
-class NestingDialogs final : public Dialogs {
-public:
-    RecordingDialogs recorded;
-    std::function<void()> whileOpen;
-
-    void errorReport(int number) override {
-        recorded.errorReport(number);
-        runNested();
-    }
-    void message(std::string_view text, std::string_view title) override {
-        recorded.message(text, title);
-        runNested();
-    }
-    bool askYesNo(std::string_view text, std::string_view title) override {
-        const bool answer = recorded.askYesNo(text, title);
-        runNested();
-        return answer;
-    }
-
-private:
-    void runNested() {
-        // Once per box, as a tick would run inside its event loop.
-        if (std::function<void()> run = std::exchange(whileOpen, nullptr)) run();
-    }
-};
 
 constexpr std::optional<Failure> Good = std::nullopt;
 constexpr std::optional<Failure> Division = Failure::DivisionByZero;

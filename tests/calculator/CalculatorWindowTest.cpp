@@ -15,6 +15,7 @@
 #include "shell/AppNavigator.h"
 #include "shell/MainWindow.h"
 #include "support/FakeServices.h"
+#include "support/NestingDialogs.h"
 #include "support/RecordingNavigator.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
@@ -400,41 +401,11 @@ TEST(CalculatorWindow, AResultBeyondTheRangeIsReportedOnceAndTheLastFigureStays)
     EXPECT_EQ(tick(w), QStringLiteral("6,5"));
 }
 
-// Message boxes that run a tick while they are open, as the real modal boxes do.
-class TickingDialogs final : public Dialogs {
-public:
-    test::RecordingDialogs recorded;
-    std::function<void()> tick;
-
-    void errorReport(int number) override {
-        recorded.errorReport(number);
-        nested();
-    }
-    void message(std::string_view text, std::string_view title) override {
-        recorded.message(text, title);
-        nested();
-    }
-    bool askYesNo(std::string_view text, std::string_view title) override {
-        const bool answer = recorded.askYesNo(text, title);
-        nested();
-        return answer;
-    }
-
-private:
-    void nested() {
-        // Deep enough to show a box opened over a box, bounded so that a fault cannot recurse
-        // without end.
-        if (!tick || m_depth >= 3) return;
-        ++m_depth;
-        tick();
-        tick();
-        --m_depth;
-    }
-    int m_depth = 0;
-};
-
 TEST(CalculatorWindow, NoReportOpensOverAnotherBoxOfTheWindow) {
-    TickingDialogs dialogs;
+    // Each box runs two ticks while it is up.
+    test::NestingDialogs dialogs;
+    dialogs.runsPerBox = 2;
+    dialogs.maxDepth = 3;
     test::FakeScreen screen;
     test::FakePrinter printer;
     test::TempFolder folder;
@@ -443,7 +414,7 @@ TEST(CalculatorWindow, NoReportOpensOverAnotherBoxOfTheWindow) {
     test::RecordingNavigator navigator;
     CalculatorWindow w(context, navigator);
     w.show();
-    dialogs.tick = [&w] { w.onTimer1Tick(); };
+    dialogs.whileOpen = [&w] { w.onTimer1Tick(); };
     ASSERT_EQ(dialogs.recorded.errorNumbers(), (std::vector<int>{53, 52}));
 
     // The load reports of Permuter's click, and the division message, each run ticks that fail.

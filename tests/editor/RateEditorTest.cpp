@@ -15,6 +15,7 @@
 #include "conversion/ConversionPanel.h"
 #include "editor/RateEditor.h"
 #include "support/FakeServices.h"
+#include "support/NestingDialogs.h"
 #include "support/RecordingNavigator.h"
 #include "ui/Fonts.h"
 
@@ -548,30 +549,10 @@ TEST(RateEditor, ACommandClickLandingAfterQuitterClosedItDoesNothing) {
     EXPECT_TRUE(open.closed());
 }
 
-// Message boxes that run something while they are up, as a late click does inside a modal box.
-class ReenteredDialogs final : public Dialogs {
-public:
-    test::RecordingDialogs record;
-    std::function<void()> whileShown;
-
-    void errorReport(int number) override {
-        record.errorReport(number);
-        if (whileShown) whileShown();
-    }
-    void message(std::string_view text, std::string_view title) override {
-        record.message(text, title);
-    }
-    bool askYesNo(std::string_view text, std::string_view title) override {
-        const bool answer = record.askYesNo(text, title);
-        if (whileShown) whileShown();
-        return answer;
-    }
-};
-
 TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothing) {
     test::TempFolder folder;
     folder.write(ratesFile());
-    ReenteredDialogs dialogs;
+    test::NestingDialogs dialogs;
     test::FakeScreen screen;
     test::FakePrinter printer;
     AppContext context(dialogs, screen, printer, ",", folder.path());
@@ -583,7 +564,7 @@ TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothi
     select(*editor, 1);
     key(*editor, "7");
 
-    dialogs.whileShown = [&] {
+    dialogs.whileOpen = [&] {
         editor->cmdImprimer->click();
         editor->cmdEnregistrer->click();
         editor->cmdQuitter->click();
@@ -593,14 +574,14 @@ TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothi
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
     QTest::mouseClick(editor->cmdEnregistrer, Qt::LeftButton);
-    ASSERT_EQ(dialogs.record.boxes.size(), 1u);
+    ASSERT_EQ(dialogs.recorded.boxes.size(), 1u);
     EXPECT_TRUE(navigator.calls.empty());
 
     // The quit question, answered No: only the quit goes on.
     std::filesystem::remove_all(file);
-    dialogs.record.answers = {false};
+    dialogs.recorded.answers = {false};
     QTest::mouseClick(editor->cmdQuitter, Qt::LeftButton);
-    EXPECT_EQ(dialogs.record.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.recorded.boxes.size(), 2u);
     EXPECT_EQ(navigator.calls, std::vector<std::string>{"showMain"});
     EXPECT_EQ(context.printRequest.openerId, NoOpener);
     EXPECT_FALSE(std::filesystem::exists(file));
