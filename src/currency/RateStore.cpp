@@ -182,10 +182,10 @@ struct TemporaryFile {
         if (!path.empty() && !renamed) std::filesystem::remove(path, ignored);
     }
 
-    // Creates a new file ".Change.txt.XXXXXX" in `folder`; "x" makes the creation fail rather
-    // than open a file that already exists (another save's, or a link planted there). Returns 0
-    // or the system's error number.
-    int create(const std::filesystem::path& folder) {
+    // Creates a new file ".Change.txt.XXXXXX" beside `target`; "x" makes the creation fail
+    // rather than open a file that already exists (another save's, or a link planted there).
+    // Returns 0 or the system's error number.
+    int create(const std::filesystem::path& target) {
         static constexpr char Letters[] =
             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         std::random_device seed;
@@ -193,9 +193,9 @@ struct TemporaryFile {
         std::uniform_int_distribution<std::size_t> pick(0, sizeof Letters - 2);
         int error = EEXIST;
         for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-            std::string name = "." + std::string(RatesFileName) + ".";
+            std::string name = "." + target.filename().string() + ".";
             for (int k = 0; k < 6; ++k) name += Letters[pick(random)];
-            const std::filesystem::path candidate = folder / name;
+            const std::filesystem::path candidate = target.parent_path() / name;
             errno = 0;
             file = std::fopen(candidate.c_str(), "wbx");
             if (file != nullptr) {
@@ -218,6 +218,23 @@ struct TemporaryFile {
     }
 };
 
+// The file that `path` leads to through its links: `path` itself when it is no link, the last
+// link's target otherwise, which need not exist yet.
+std::filesystem::path followLinks(std::filesystem::path path, std::error_code& error) {
+    constexpr int MostLinks = 40;  // as many as the system itself follows
+    for (int links = 0; links < MostLinks; ++links) {
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+            error.clear();  // a path that does not exist is the file to create
+            return path;
+        }
+        const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+        if (error) return {};
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return {};
+}
+
 bool writeAll(std::ostream& out, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
@@ -227,8 +244,13 @@ bool writeAll(std::ostream& out, std::string_view bytes) {
 // The save itself; the store is not touched here. Returns 0 or the system's error number.
 int replaceRatesFile(const std::filesystem::path& folder, std::string_view content,
                      const RatesWriter& writer) {
-    const std::filesystem::path target = folder / RatesFileName;
+    std::filesystem::path target = folder / RatesFileName;
     std::error_code error;
+
+    // A "Change.txt" that is a link is saved through it: the file it points to is replaced, in
+    // its own folder, and the link stays as the user made it.
+    target = followLinks(target, error);
+    if (error) return error.value();
 
     // The old file must accept writing, as it did when saves wrote it in place: a read-only
     // "Change.txt" still refuses the save, although the folder would allow the rename.
@@ -243,7 +265,7 @@ int replaceRatesFile(const std::filesystem::path& folder, std::string_view conte
     }
 
     TemporaryFile temporary;
-    if (const int created = temporary.create(folder)) return created;
+    if (const int created = temporary.create(target)) return created;
     if (hadFile) std::filesystem::permissions(temporary.path, old.permissions(), error);
 
     FileBuffer buffer(temporary.file);
@@ -261,7 +283,7 @@ int replaceRatesFile(const std::filesystem::path& folder, std::string_view conte
     std::filesystem::rename(temporary.path, target, error);
     if (error) return error.value();
     temporary.renamed = true;
-    syncFolder(folder);
+    syncFolder(target.parent_path());
     return 0;
 }
 

@@ -494,6 +494,41 @@ TEST_F(RateStoreTest, ASaveOverAFolderNamedChangeTxtFailsAndLeavesTheFolder) {
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Change.txt"});
 }
 
+TEST_F(RateStoreTest, AChangeTxtThatIsALinkIsSavedThroughIt) {
+    // The link's target, relative to the folder as links usually are; it may not exist yet.
+    struct Case {
+        std::string name;
+        bool targetExists;
+    };
+    const Case cases[] = {{"a link to a file", true}, {"a link to a file not made yet", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder root;
+        fs::create_directory(root.path() / "shared");
+        if (c.targetExists) root.write("old", "shared/rates.txt");
+        fs::create_directory(root.path() / "work");
+        const fs::path link = root.path() / "work" / RatesFileName;
+        fs::create_symlink("../shared/rates.txt", link);
+
+        ASSERT_EQ(SaveRates(store, editorTexts(), root.path() / "work"), std::nullopt);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+        EXPECT_EQ(fs::read_symlink(link), fs::path("../shared/rates.txt"));
+        EXPECT_TRUE(root.read("shared/rates.txt").starts_with("53.\r\n007.\r\n"));
+        EXPECT_EQ(namesIn(root.path() / "shared"), std::set<std::string>{"rates.txt"});
+        EXPECT_EQ(namesIn(root.path() / "work"), std::set<std::string>{"Change.txt"});
+    }
+}
+
+TEST_F(RateStoreTest, ALoopOfLinksFailsTheSaveAndStaysALoop) {
+    const fs::path link = folder.path() / RatesFileName;
+    fs::create_symlink(RatesFileName, link);
+    store = sentinelStore();
+    EXPECT_EQ(SaveRates(store, editorTexts(), folder.path()), Failure::PathAccess);
+    EXPECT_EQ(fs::read_symlink(link), fs::path(RatesFileName));
+    expectUnchanged(store, sentinelStore());
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Change.txt"});
+}
+
 TEST_F(RateStoreTest, ASaveIntoAMissingFolderFails) {
     store = sentinelStore();
     EXPECT_EQ(SaveRates(store, editorTexts(), folder.path() / "nowhere"), Failure::PathAccess);
