@@ -208,9 +208,9 @@ arrived=$(find "$folder/out" -type f | wc -l)
 info=$(pdfinfo "$pdf" 2>&1) || fail "the file that arrived is not a PDF: $info"
 pages=$(printf '%s\n' "$info" | sed -n 's/^Pages: *//p')
 [ "$pages" = 1 ] || fail "the PDF has ${pages:-no} pages, not one"
-# The page log has the job's line. Debian 12's CUPS 2.4.2-3+deb12u11 counts the page there, its
-# first release (without the updates) writes "total 0": the PDF's own page count above is what
-# the test holds to.
+# The page log has the job's line. The CUPS of Debian 12's security updates (2.4.2-3+deb12u11)
+# counts the page there, the one of its main archive (deb12u9) writes "total 0": the PDF's own
+# page count above is what the test holds to.
 logged=$(sed -n 's/.* total \([0-9][0-9]*\) .*/\1/p' "$folder/log/page_log")
 [ -n "$logged" ] || fail "the page log has no line for the job"
 [ "$logged" -le 1 ] || fail "the page log counts $logged pages, not one"
