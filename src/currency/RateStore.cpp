@@ -244,12 +244,10 @@ bool writeAll(std::ostream& out, std::string_view bytes) {
 // The save itself; the store is not touched here. Returns 0 or the system's error number.
 int replaceRatesFile(const std::filesystem::path& folder, std::string_view content,
                      const RatesWriter& writer) {
-    std::filesystem::path target = folder / RatesFileName;
-    std::error_code error;
-
     // A "Change.txt" that is a link is saved through it: the file it points to is replaced, in
     // its own folder, and the link stays as the user made it.
-    target = followLinks(target, error);
+    std::error_code error;
+    const std::filesystem::path target = followLinks(folder / RatesFileName, error);
     if (error) return error.value();
 
     // The old file must accept writing, as it did when saves wrote it in place: a read-only
