@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -203,40 +204,37 @@ TEST(MainWindow, TitleAndButtonsAsDesigned) {
     EXPECT_EQ(window.childAt(QPoint(10, 100)), window.cmdCalculette);
 }
 
-TEST(MainWindow, PopupItemsLeadWhereTheyShould) {
+// A main window on its own, shown, with a navigator that records where it leads.
+class LoneMainWindow : public ::testing::Test {
+protected:
+    LoneMainWindow() {
+        window = new MainWindow(t.context, navigator, [this]() -> MenuHost& { return menus; });
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    }
+    ~LoneMainWindow() override {
+        delete window.data();
+        processDeferredDeletes();
+    }
+
     test::TestContext t;
     test::RecordingNavigator navigator;
     MenuHost menus;
-    {
-        auto* window = new MainWindow(t.context, navigator, [&]() -> MenuHost& { return menus; });
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->show();
-        window->onConversionItem(DEM);
-        window->show();
-        window->onCalculetteItem(2);
-        window->show();
-        window->onCmdMAJClicked();
-        processDeferredDeletes();
-    }
+    QPointer<MainWindow> window;
+};
+
+TEST_F(LoneMainWindow, PopupItemsLeadWhereTheyShould) {
+    window->onConversionItem(DEM);
+    window->show();
+    window->onCalculetteItem(2);
+    window->show();
+    window->onCmdMAJClicked();
     EXPECT_EQ(navigator.calls,
               (std::vector<std::string>{"openPanel 3", "openCalculator", "openEditor"}));
     EXPECT_EQ(t.context.calcTarget, 2);
 }
 
-}  // namespace
-}  // namespace quorvel
-
-
-namespace quorvel {
-namespace {
-
-TEST(MainWindow, AClickThatArrivesAfterItClosedOpensNothing) {
-    test::TestContext t;
-    test::RecordingNavigator navigator;
-    MenuHost menus;
-    auto* window = new MainWindow(t.context, navigator, [&]() -> MenuHost& { return menus; });
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+TEST_F(LoneMainWindow, AClickThatArrivesAfterItClosedOpensNothing) {
     chooseInNextPopup(QStringLiteral("mnuEuro"));
     click(window, "cmdConversion");
     ASSERT_EQ(navigator.calls, std::vector<std::string>{"openPanel 0"});
@@ -245,22 +243,9 @@ TEST(MainWindow, AClickThatArrivesAfterItClosedOpensNothing) {
     for (const char* button : {"cmdMAJ", "cmdQuitter"})
         window->findChild<QPushButton*>(QLatin1String(button))->click();
     EXPECT_EQ(navigator.calls, std::vector<std::string>{"openPanel 0"});
-    processDeferredDeletes();
 }
 
-}  // namespace
-}  // namespace quorvel
-
-namespace quorvel {
-namespace {
-
-TEST(MainWindow, AClickStartedBeforeAPopupOpensNoSecondPopup) {
-    test::TestContext t;
-    test::RecordingNavigator navigator;
-    MenuHost menus;
-    auto* window = new MainWindow(t.context, navigator, [&]() -> MenuHost& { return menus; });
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+TEST_F(LoneMainWindow, AClickStartedBeforeAPopupOpensNoSecondPopup) {
     // Alt+C then Alt+O at once: the first access key's click lands while the second's popup is
     // open.
     window->cmdCalculette->animateClick();
@@ -284,7 +269,6 @@ TEST(MainWindow, AClickStartedBeforeAPopupOpensNoSecondPopup) {
     // The held click lands on the closed main window and opens nothing more.
     QTest::qWait(300);
     EXPECT_EQ(navigator.calls, std::vector<std::string>{"openPanel 1"});
-    processDeferredDeletes();
 }
 
 }  // namespace
