@@ -17,14 +17,7 @@ xs_require cpack cmake dpkg-deb dpkg dpkg-shlibdeps dpkg-dev file file \
     desktop-file-validate desktop-file-utils appstreamcli appstream \
     Xvfb xvfb xdotool xdotool xwininfo x11-utils
 
-scratch=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && xs_end "$pid"
-    xs_stop_xvfb
-    rm -rf -- "$scratch"
-}
-trap cleanup EXIT
+xs_make_scratch
 
 echo "== Package"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/cpack" >"$scratch/cpack.log" 2>&1 ||

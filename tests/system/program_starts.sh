@@ -11,14 +11,7 @@ default_rates=$2
 xs_require Xvfb xvfb xdotool xdotool xwininfo x11-utils
 [ -x "$program" ] || xs_fail "no program at $program"
 
-scratch=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && xs_end "$pid"
-    xs_stop_xvfb
-    rm -rf -- "$scratch"
-}
-trap cleanup EXIT
+xs_make_scratch
 
 mkdir -m 700 "$scratch/runtime" "$scratch/home" "$scratch/data"
 cp -- "$default_rates" "$scratch/data/Change.txt"

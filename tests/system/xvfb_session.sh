@@ -115,6 +115,20 @@ xs_end() {
     wait "$pid" 2>/dev/null || :
 }
 
+# Makes a scratch folder in $scratch; when the script exits, the program started as $pid (if
+# any) is ended, the Xvfb stopped and the folder removed.
+xs_make_scratch() {
+    scratch=$(mktemp -d)
+    pid=
+    trap xs_clean_up EXIT
+}
+
+xs_clean_up() {
+    [ -n "${pid:-}" ] && xs_end "$pid"
+    xs_stop_xvfb
+    rm -rf -- "$scratch"
+}
+
 # Gives the keyboard focus to a window and types keys into it (xdotool key names, e.g. alt+q).
 xs_keys() {
     local window=$1
