@@ -63,16 +63,8 @@ stop_daemon() {
 trap stop_daemon EXIT
 trap 'exit 1' INT TERM HUP
 
-# Runs a command again and again until it succeeds or `seconds` have passed.
-wait_until() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+# xs_wait_until, shared with the other system tests.
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 
 for tool in cupsd:cups-daemon lpadmin:cups-client lpstat:cups-client pdfinfo:poppler-utils \
     pdftoppm:poppler-utils; do
@@ -177,7 +169,7 @@ answering_or_ended() {
     kill -0 "$cupsd_pid" 2>/dev/null || return 0
     lpstat -r 2>/dev/null | grep -q 'is running'
 }
-wait_until 20 answering_or_ended || skip "cupsd did not answer on $socket within 20 s"
+xs_wait_until 20 answering_or_ended || skip "cupsd did not answer on $socket within 20 s"
 kill -0 "$cupsd_pid" 2>/dev/null || skip "cupsd did not start"
 say "cupsd $cupsd_pid answers on $socket"
 
@@ -196,7 +188,7 @@ jobs_done() {
     [ -z "$(lpstat -o "$queue" 2>/dev/null)" ] &&
         [ -n "$(lpstat -W completed -o "$queue" 2>/dev/null)" ]
 }
-wait_until 60 jobs_done || fail "the job did not complete within 60 s: $(lpstat -o "$queue")"
+xs_wait_until 60 jobs_done || fail "the job did not complete within 60 s: $(lpstat -o "$queue")"
 
 completed=$(lpstat -W completed -o "$queue" | wc -l)
 [ "$completed" -eq 1 ] || fail "$completed jobs reached the queue, not one"

@@ -1,6 +1,6 @@
 # Shell functions for running the real program under a private X server (Xvfb), shared by the
-# system tests and scripts/screenshots. Sourced by bash, not run. Needs the Debian packages xvfb,
-# xdotool and x11-utils.
+# system tests and scripts/screenshots (the CUPS test uses its waiting helper only). Sourced by
+# bash, not run. Needs the Debian packages xvfb, xdotool and x11-utils.
 
 # Prints a message on stderr and exits with status 1.
 xs_fail() {
