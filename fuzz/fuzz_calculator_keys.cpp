@@ -32,13 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.reset();
     for (std::size_t i = 1; i < size; ++i) {
         const int key = data[i] % 18;
-        if (key < 10) keypad.digit(key);
-        else if (key == 10) keypad.decimal();
+        if (key < 10)
+            keypad.digit(key);
+        else if (key == 10)
+            keypad.decimal();
         else if (key == 11) {  // C: operands cleared, then the window's reset
             engine.clearOperands();
             engine.reset();
-        } else if (key == 12) keypad.cancelEntry();
-        else engine.operatorKey(Operators[key - 13]);
+        } else if (key == 12)
+            keypad.cancelEntry();
+        else
+            engine.operatorKey(Operators[key - 13]);
         fuzz::checkReadout(keypad.Readout, sep);
         if (keypad.Readout.find("inf") != std::string::npos ||
             keypad.Readout.find("nan") != std::string::npos)

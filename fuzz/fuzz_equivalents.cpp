@@ -1,9 +1,9 @@
 // The panel rows for any amount the keypad can produce and any rates: never "inf", "nan" or
 // garbage, only numbers or empty rows.
-#include <cstddef>
-#include <cstdint>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -31,8 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t take = std::min<std::size_t>(sizeof value, size - i);
         std::memcpy(&value, data + i, take);
         i += take;
-        if (kind % 4 == 2 && std::isfinite(value)) store.set(position, value);
-        else store.set(position, SavedText{std::string(reinterpret_cast<const char*>(data + i - take), take)});
+        if (kind % 4 == 2 && std::isfinite(value))
+            store.set(position, value);
+        else
+            store.set(position,
+                      SavedText{std::string(reinterpret_cast<const char*>(data + i - take), take)});
     }
 
     // The amount, keyed digit by digit.
@@ -40,9 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     keypad.initialise();
     for (; i < size; ++i) {
         const int key = data[i] % 12;
-        if (key < 10) keypad.digit(key);
-        else if (key == 10) keypad.decimal();
-        else keypad.cancel();
+        if (key < 10)
+            keypad.digit(key);
+        else if (key == 10)
+            keypad.decimal();
+        else
+            keypad.cancel();
     }
     for (const std::string& row : ComputeEquivalents(store, base, keypad.Readout, sep))
         fuzz::checkShownNumber(row, sep);

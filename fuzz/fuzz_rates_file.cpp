@@ -1,10 +1,11 @@
 // Any bytes as "Change.txt": every load terminates, with bounded memory, and leaves usable entries.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "FuzzChecks.h"
 #include "conversion/ComputeEquivalents.h"
@@ -32,14 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     RateStore store;
     for (Failure failure : LoadRates(store, folder()))
-        if (failure != Failure::InputPastEnd) fuzz::fail("unexpected failure", std::to_string(number(failure)));
-    for (int position = 1; position <= RateCount; ++position) fuzz::checkEntry(store.entry(position));
+        if (failure != Failure::InputPastEnd)
+            fuzz::fail("unexpected failure", std::to_string(number(failure)));
+    for (int position = 1; position <= RateCount; ++position)
+        fuzz::checkEntry(store.entry(position));
     for (int n = 1; n <= 3; ++n) {
         RateStore single;
         LoadRate(single, n, folder());
         for (int position = 1; position <= RateCount; ++position) {
             fuzz::checkEntry(single.entry(position));
-            if (position != n && !single.isEmpty(position)) fuzz::fail("LoadRate changed another entry", "");
+            if (position != n && !single.isEmpty(position))
+                fuzz::fail("LoadRate changed another entry", "");
         }
     }
     for (int base : {EUR, FFR, USD, DEM})

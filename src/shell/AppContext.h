@@ -30,7 +30,7 @@ struct AppContext {
     Dialogs& dialogs;
     Screen& screen;
     Printer& printer;
-    std::string separator;       // the locale's decimal separator
+    std::string separator;         // the locale's decimal separator
     std::filesystem::path folder;  // where "Change.txt" lives: the working directory
 };
 

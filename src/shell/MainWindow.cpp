@@ -23,11 +23,11 @@ struct FlagPlace {
 
 // In CurrencyTable order: the top row above the title, the bottom row cut by the lower edge.
 constexpr std::array<FlagPlace, 20> FlagPlaces{{
-    {"Image8", 0, -90},     {"Image1", 495, -90},   {"Image2", 945, -90},
-    {"Image19", 1395, -90}, {"Image3", 1890, -90},  {"Image4", 2340, -90},
-    {"Image5", 2790, -90},  {"Image6", 3240, -90},  {"Image7", 3690, -90},
-    {"Image21", 4140, -90}, {"Image9", 0, 1710},    {"Image20", 495, 1710},
-    {"Image11", 945, 1710}, {"Image12", 1395, 1710}, {"Image13", 1845, 1710},
+    {"Image8", 0, -90},      {"Image1", 495, -90},    {"Image2", 945, -90},
+    {"Image19", 1395, -90},  {"Image3", 1890, -90},   {"Image4", 2340, -90},
+    {"Image5", 2790, -90},   {"Image6", 3240, -90},   {"Image7", 3690, -90},
+    {"Image21", 4140, -90},  {"Image9", 0, 1710},     {"Image20", 495, 1710},
+    {"Image11", 945, 1710},  {"Image12", 1395, 1710}, {"Image13", 1845, 1710},
     {"Image14", 2295, 1710}, {"Image15", 2745, 1710}, {"Image16", 3195, 1710},
     {"Image17", 3645, 1710}, {"Image18", 4095, 1710},
 }};
@@ -117,18 +117,25 @@ QAction* MainWindow::choose(QMenu* popup) {
 void MainWindow::onCmdConversionClicked() {
     MenuHost& menus = m_menus();
     QAction* chosen = choose(menus.mnuConversion);
-    if (chosen == menus.mnuEuro) onConversionItem(EUR);
-    else if (chosen == menus.mnuFranc) onConversionItem(FFR);
-    else if (chosen == menus.mnuDollar) onConversionItem(USD);
-    else if (chosen == menus.mnuMark) onConversionItem(DEM);
+    if (chosen == menus.mnuEuro)
+        onConversionItem(EUR);
+    else if (chosen == menus.mnuFranc)
+        onConversionItem(FFR);
+    else if (chosen == menus.mnuDollar)
+        onConversionItem(USD);
+    else if (chosen == menus.mnuMark)
+        onConversionItem(DEM);
 }
 
 void MainWindow::onCmdCalculetteClicked() {
     MenuHost& menus = m_menus();
     QAction* chosen = choose(menus.mnuCalculette);
-    if (chosen == menus.mnuFFR) onCalculetteItem(1);
-    else if (chosen == menus.mnuUSD) onCalculetteItem(2);
-    else if (chosen == menus.mnuDEM) onCalculetteItem(3);
+    if (chosen == menus.mnuFFR)
+        onCalculetteItem(1);
+    else if (chosen == menus.mnuUSD)
+        onCalculetteItem(2);
+    else if (chosen == menus.mnuDEM)
+        onCalculetteItem(3);
 }
 
 void MainWindow::onConversionItem(int basePosition) {

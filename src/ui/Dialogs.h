@@ -1,4 +1,5 @@
-// The message boxes the program shows, as an interface: Qt boxes in the program, a recorder in tests.
+// The message boxes the program shows, as an interface: Qt boxes in the program, a recorder in
+// tests.
 #pragma once
 
 #include <string>

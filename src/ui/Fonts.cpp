@@ -16,8 +16,8 @@ int pixelSize(double pointSize) {
 
 QFont uiFont(double pointSize, bool bold, bool underline) {
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                      QStringLiteral("sans-serif")});
+    font.setFamilies(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("sans-serif")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize(pointSize));
     font.setBold(bold);

@@ -5,9 +5,7 @@
 
 namespace quorvel {
 
-std::string errorReportText(int number) {
-    return "Erreur numéro " + std::to_string(number) + " .";
-}
+std::string errorReportText(int number) { return "Erreur numéro " + std::to_string(number) + " ."; }
 
 void GuardedSteps::reportAll(const std::vector<Failure>& failures) {
     for (Failure f : failures) m_dialogs.report(f);

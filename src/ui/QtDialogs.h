@@ -1,9 +1,9 @@
 // The message boxes of the program as modal QMessageBox dialogs.
 #pragma once
 
-#include "ui/Dialogs.h"
-
 #include <QLocale>
+
+#include "ui/Dialogs.h"
 
 class QCoreApplication;
 

@@ -1,6 +1,5 @@
 // A program killed at any moment of a save leaves "Change.txt" whole: the old file or the new one.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

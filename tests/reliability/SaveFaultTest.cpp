@@ -2,7 +2,6 @@
 // folder where the rates file should be. The user sees a report, the old file stays whole and the
 // editor keeps the keyed rates and its unsaved mark.
 #include <gtest/gtest.h>
-
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -30,8 +29,8 @@ void click(QWidget& window, const QString& name) {
 class MountedFolder {
 public:
     MountedFolder(const std::filesystem::path& path, const std::string& options) : m_path(path) {
-        m_mounted = geteuid() == 0 &&
-                    ::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        m_mounted =
+            geteuid() == 0 && ::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
     }
     ~MountedFolder() {
         if (m_mounted) ::umount2(m_path.c_str(), MNT_DETACH);
@@ -94,7 +93,8 @@ TEST_F(SaveFault, FullDisk) {
         // Fill the rest of the disk.
         std::ofstream filler(t.folder.path() / "filler", std::ios::binary);
         const std::string block(4096, 'x');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+            filler.flush();
     }
 
     RateEditor editor(t.context, navigator);

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < quorvel::RateCount; ++i) {
         first[static_cast<std::size_t>(i)] = std::to_string(i + 1) + ".5";
         // A longer file, so a torn write of one over the other would show.
-        second[static_cast<std::size_t>(i)] = std::string(200, static_cast<char>('1' + i % 9)) + ".";
+        second[static_cast<std::size_t>(i)] =
+            std::string(200, static_cast<char>('1' + i % 9)) + ".";
     }
     std::cout << "ready" << std::endl;
     for (unsigned long n = 0;; ++n) {

@@ -23,7 +23,9 @@ QList<QWidget*> visibleWindows() {
     return result;
 }
 
-void processDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void processDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 QWidget* onlyVisibleWindow() {
     processDeferredDeletes();
@@ -79,7 +81,9 @@ TEST_F(Navigation, EachConversionItemOpensItsPanelAndClosesTheMainWindow) {
     struct Case {
         const char* item;
         const char* panel;
-    } cases[] = {{"mnuEuro", "frmEuro"}, {"mnuFranc", "frmFranc"}, {"mnuDollar", "frmEtats"},
+    } cases[] = {{"mnuEuro", "frmEuro"},
+                 {"mnuFranc", "frmFranc"},
+                 {"mnuDollar", "frmEtats"},
                  {"mnuMark", "frmAllem"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);

@@ -41,9 +41,12 @@ QString clipping(const QWidget& widget) {
         if (text.isEmpty()) return {};
         const QRect area = label->contentsRect();
         if (label->wordWrap()) {
-            const QRect needed = metrics.boundingRect(area, int(label->alignment()) | Qt::TextWordWrap, text);
+            const QRect needed =
+                metrics.boundingRect(area, int(label->alignment()) | Qt::TextWordWrap, text);
             if (needed.height() > area.height() + 1)
-                return QStringLiteral("wrapped height %1 > %2").arg(needed.height()).arg(area.height());
+                return QStringLiteral("wrapped height %1 > %2")
+                    .arg(needed.height())
+                    .arg(area.height());
             for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 if (metrics.horizontalAdvance(word) > area.width())
                     return QStringLiteral("word '%1' wider than %2").arg(word).arg(area.width());
@@ -53,7 +56,8 @@ QString clipping(const QWidget& widget) {
         for (const QString& line : text.split(QLatin1Char('\n')))
             widest = std::max(widest, metrics.horizontalAdvance(line));
         const int height = metrics.height() * int(text.count(QLatin1Char('\n')) + 1);
-        if (widest > area.width()) return QStringLiteral("width %1 > %2").arg(widest).arg(area.width());
+        if (widest > area.width())
+            return QStringLiteral("width %1 > %2").arg(widest).arg(area.width());
         if (height > area.height() + 2)
             return QStringLiteral("height %1 > %2").arg(height).arg(area.height());
         return {};
@@ -62,7 +66,8 @@ QString clipping(const QWidget& widget) {
         const QString text = withoutAccessMarks(button->text());
         if (text.isEmpty()) return {};
         // The button's frame and the style's margins take room on both sides.
-        const int margin = 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) / 2 + 4;
+        const int margin =
+            2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) / 2 + 4;
         const int needed = metrics.horizontalAdvance(text) + margin;
         if (needed > button->width())
             return QStringLiteral("width %1 > %2").arg(needed).arg(button->width());
@@ -78,12 +83,12 @@ void expectNothingClipped(QWidget& window) {
         if (!qobject_cast<QLabel*>(child) && !qobject_cast<QPushButton*>(child)) continue;
         ++checked;
         const QString problem = clipping(*child);
-        EXPECT_TRUE(problem.isEmpty()) << child->objectName().toStdString() << " \""
-                                       << (qobject_cast<QLabel*>(child)
-                                               ? qobject_cast<QLabel*>(child)->text()
-                                               : qobject_cast<QPushButton*>(child)->text())
-                                              .toStdString()
-                                       << "\": " << problem.toStdString();
+        EXPECT_TRUE(problem.isEmpty())
+            << child->objectName().toStdString() << " \""
+            << (qobject_cast<QLabel*>(child) ? qobject_cast<QLabel*>(child)->text()
+                                             : qobject_cast<QPushButton*>(child)->text())
+                   .toStdString()
+            << "\": " << problem.toStdString();
     }
     EXPECT_GT(checked, 0);
     window.hide();
