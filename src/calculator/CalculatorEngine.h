@@ -6,8 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include "app/Dialogs.h"
 #include "conversion/AmountKeypad.h"
-#include "ui/Dialogs.h"
 
 namespace quorvel {
 

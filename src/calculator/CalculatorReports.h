@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "app/Dialogs.h"
 #include "currency/Failure.h"
-#include "ui/Dialogs.h"
 
 namespace quorvel {
 

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
+#include "app/GuardedSteps.h"
 #include "currency/CurrencyTable.h"
 #include "currency/RateStore.h"
 #include "ui/Accessibility.h"
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
-#include "ui/GuardedSteps.h"
 #include "ui/Twips.h"
 #include "ui/WindowFrame.h"
 

@@ -11,12 +11,12 @@
 #include <array>
 #include <optional>
 
+#include "app/AppContext.h"
+#include "app/Navigator.h"
 #include "calculator/CalculatorEngine.h"
 #include "calculator/CalculatorReports.h"
 #include "calculator/CurrencyReadout.h"
 #include "conversion/AmountKeypad.h"
-#include "shell/AppContext.h"
-#include "shell/Navigator.h"
 
 namespace quorvel {
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/GuardedSteps.h"
 #include "conversion/ComputeEquivalents.h"
 #include "currency/RateStore.h"
 #include "printing/PrintRequest.h"
@@ -10,7 +11,6 @@
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
-#include "ui/GuardedSteps.h"
 #include "ui/WindowFrame.h"
 
 namespace quorvel {

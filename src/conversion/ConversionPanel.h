@@ -7,10 +7,10 @@
 #include <array>
 #include <string>
 
+#include "app/AppContext.h"
+#include "app/Navigator.h"
 #include "conversion/AmountKeypad.h"
 #include "currency/CurrencyTable.h"
-#include "shell/AppContext.h"
-#include "shell/Navigator.h"
 
 namespace quorvel {
 

@@ -5,12 +5,12 @@
 #include <QPalette>
 #include <QScopedValueRollback>
 
+#include "app/GuardedSteps.h"
 #include "printing/PrintRequest.h"
 #include "ui/Accessibility.h"
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
-#include "ui/GuardedSteps.h"
 #include "ui/Twips.h"
 #include "ui/WindowFrame.h"
 

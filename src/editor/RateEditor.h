@@ -6,11 +6,11 @@
 #include <QRadioButton>
 #include <array>
 
+#include "app/AppContext.h"
+#include "app/Navigator.h"
 #include "currency/CurrencyTable.h"
 #include "editor/RateEditorState.h"
 #include "editor/RateLabel.h"
-#include "shell/AppContext.h"
-#include "shell/Navigator.h"
 
 namespace quorvel {
 

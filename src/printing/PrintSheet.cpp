@@ -4,11 +4,11 @@
 #include <QImage>
 #include <QPalette>
 
+#include "app/GuardedSteps.h"
 #include "printing/PrintRequest.h"
 #include "ui/Accessibility.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
-#include "ui/GuardedSteps.h"
 #include "ui/WindowFrame.h"
 
 namespace quorvel {

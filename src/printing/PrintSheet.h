@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <array>
 
+#include "app/AppContext.h"
+#include "app/Navigator.h"
 #include "currency/CurrencyTable.h"
-#include "shell/AppContext.h"
-#include "shell/Navigator.h"
 
 namespace quorvel {
 

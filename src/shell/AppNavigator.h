@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "shell/AppContext.h"
-#include "shell/Navigator.h"
+#include "app/AppContext.h"
+#include "app/Navigator.h"
 
 namespace quorvel {
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <functional>
 
-#include "shell/AppContext.h"
+#include "app/AppContext.h"
+#include "app/Navigator.h"
 #include "shell/MenuHost.h"
-#include "shell/Navigator.h"
 
 namespace quorvel {
 

@@ -12,7 +12,7 @@
 // navigator for the next one, so exactly one window is visible between two events.
 #include <QApplication>
 
-#include "shell/AppContext.h"
+#include "app/AppContext.h"
 #include "shell/AppNavigator.h"
 #include "ui/Application.h"
 #include "ui/QtDialogs.h"

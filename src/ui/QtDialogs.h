@@ -3,7 +3,7 @@
 
 #include <QLocale>
 
-#include "ui/Dialogs.h"
+#include "app/Dialogs.h"
 
 class QCoreApplication;
 

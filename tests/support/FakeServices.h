@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/AppContext.h"
+#include "app/AppContext.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempFolder.h"
 #include "ui/Services.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Dialogs.h"
+#include "app/Dialogs.h"
 
 namespace quorvel::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Navigator.h"
+#include "app/Navigator.h"
 
 namespace quorvel::test {
 

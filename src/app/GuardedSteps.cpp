@@ -1,5 +1,5 @@
 // Guarded steps and the error report text.
-#include "ui/GuardedSteps.h"
+#include "app/GuardedSteps.h"
 
 #include <string>
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "app/Dialogs.h"
 #include "currency/RateStore.h"
 #include "printing/PrintRequest.h"
-#include "ui/Dialogs.h"
 #include "ui/Services.h"
 
 namespace quorvel {

@@ -5,8 +5,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/Dialogs.h"
 #include "currency/Failure.h"
-#include "ui/Dialogs.h"
 
 namespace quorvel {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/GuardedSteps.h"
 #include "support/RecordingDialogs.h"
-#include "ui/GuardedSteps.h"
 
 namespace quorvel {
 namespace {
