@@ -1,36 +1,45 @@
 // The four-decimal fixed-point number.
 #include "currency/FourDecimal.h"
 
+#include <bit>
 #include <charconv>
-#include <cmath>
 #include <string>
 
 namespace quorvel {
 
 std::optional<FourDecimal> FourDecimal::fromDouble(double value) {
-    if (!std::isfinite(value)) return std::nullopt;
-    // The whole units and the fraction apart: scaling the whole value by 10000 in double would
-    // lose the last digits from about 900 000 000 000 up (922337203685477 would show as
-    // 922337203685476.9664). Both parts are exact; only the fraction is scaled.
-    constexpr double MaxUnits = 922337203685477.0;  // MaxTicks / 10000
-    const double units = std::trunc(value);
-    if (units > MaxUnits || units < -MaxUnits) return std::nullopt;
-    // The fraction is rounded once scaled: a tie is a scaled fraction of exactly .5.
-    const double scaled = (value - units) * 10000.0;
-    const double floor = std::floor(scaled);
-    const double fraction = scaled - floor;
-    double rounded = floor;
-    if (fraction > 0.5) {
-        rounded = floor + 1.0;
-    } else if (fraction == 0.5) {
-        rounded = std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;  // ties to the even digit
+    // The double is exactly m / 2^s with an integer m below 2^53, and 10000 is 625 x 2^4, so
+    // value x 10000 is m x 625 (below 2^63) over 2^(s - 4): it is rounded once, in integers, with
+    // no floating-point step that could itself round (0.5 x 1.1789 is 0.58945000000000002949, a
+    // hair above the tie, and gives 0.5895).
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const int field = static_cast<int>((bits >> 52) & 0x7FF);
+    if (field == 0x7FF) return std::nullopt;  // an infinity or a NaN
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    if (field != 0) mantissa |= std::uint64_t{1} << 52;     // subnormals have no hidden bit
+    const int shift = 1075 - (field != 0 ? field : 1) - 4;  // s - 4
+    const std::uint64_t product = mantissa * 625U;          // value x 10000 = product / 2^shift
+
+    // The magnitude's limit: the smallest count is one further from zero than the largest.
+    const std::uint64_t limit = static_cast<std::uint64_t>(MaxTicks) + (negative ? 1U : 0U);
+    std::uint64_t count = 0;
+    if (shift <= 0) {
+        // No fraction left: from 2^48 up, the value is a whole number of ten-thousandths.
+        if (shift < -3 || product > (limit >> -shift)) return std::nullopt;
+        count = product << -shift;
+    } else if (shift < 64) {
+        const std::uint64_t rest = product & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        count = product >> shift;
+        if (rest > half || (rest == half && (count & 1U) != 0)) ++count;  // ties to the even digit
+        if (count > limit) return std::nullopt;
     }
-    // units x 10000 is even, so the parity of the count is the parity of `rounded`.
-    const std::int64_t whole = static_cast<std::int64_t>(units) * 10000;
-    const std::int64_t part = static_cast<std::int64_t>(rounded);  // -10000 .. 10000
-    if (part > 0 && whole > MaxTicks - part) return std::nullopt;
-    if (part < 0 && whole < MinTicks - part) return std::nullopt;
-    return FourDecimal(whole + part);
+    // From a shift of 64 on, the product (below 2^63) is under half a ten-thousandth: zero.
+
+    if (!negative || count == 0) return FourDecimal(static_cast<std::int64_t>(count));
+    // -(count - 1) - 1 reaches the smallest count without overflowing.
+    return FourDecimal(-static_cast<std::int64_t>(count - 1U) - 1);
 }
 
 double FourDecimal::toDouble() const { return static_cast<double>(m_ticks) / 10000.0; }

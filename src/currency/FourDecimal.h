@@ -14,8 +14,9 @@ public:
     static constexpr std::int64_t MinTicks = INT64_MIN;
     static constexpr std::int64_t MaxTicks = INT64_MAX;
 
-    // A double rounded to the nearest 0.0001, a value exactly halfway going to the even last
-    // digit. Gives nothing for a NaN, an infinity or a value outside the range (an overflow).
+    // The exact value of a double rounded to the nearest 0.0001, a value exactly halfway going to
+    // the even last digit. Gives nothing for a NaN, an infinity or a value outside the range (an
+    // overflow).
     static std::optional<FourDecimal> fromDouble(double value);
 
     static constexpr FourDecimal fromTicks(std::int64_t ticks) { return FourDecimal(ticks); }
