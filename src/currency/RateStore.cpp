@@ -2,6 +2,7 @@
 #include "currency/RateStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
@@ -106,6 +107,10 @@ std::vector<Failure> readFields(const std::filesystem::path& folder, int count, 
 }
 
 // ---- Writing -------------------------------------------------------------------------------
+
+// The error number of a save refused because "Change.txt" is no regular file (reported as
+// PathAccess, like a folder in its place).
+constexpr int NotARegularFile = ENXIO;
 
 Failure saveFailure(int error) {
     switch (error) {
@@ -235,6 +240,25 @@ std::filesystem::path followLinks(std::filesystem::path path, std::error_code& e
     return {};
 }
 
+// Whether the regular file at `path` accepts writing, as it did when saves wrote it in place: a
+// read-only "Change.txt" still refuses the save, although the folder would allow the rename. The
+// probe creates nothing, changes nothing and cannot wait: should something other than a regular
+// file have taken the name since it was looked at, the opening does not block (O_NONBLOCK),
+// follows no link (O_NOFOLLOW) and the file is refused. Returns 0 or the system's error number.
+int probeWritable(const std::filesystem::path& path) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat opened {};
+    int error = 0;
+    if (::fstat(fd, &opened) != 0)
+        error = errno;
+    else if (!S_ISREG(opened.st_mode))
+        error = NotARegularFile;
+    ::close(fd);
+    return error;
+}
+
 bool writeAll(std::ostream& out, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
@@ -250,16 +274,15 @@ int replaceRatesFile(const std::filesystem::path& folder, std::string_view conte
     const std::filesystem::path target = followLinks(folder / RatesFileName, error);
     if (error) return error.value();
 
-    // The old file must accept writing, as it did when saves wrote it in place: a read-only
-    // "Change.txt" still refuses the save, although the folder would allow the rename.
-    const std::filesystem::file_status old = std::filesystem::status(target, error);
+    // Only a regular file is replaced. A folder, a named pipe, a socket or a device is left as it
+    // is, and looked at without opening it: opening a pipe waits for a reader that may never
+    // come, and renaming over a device node would destroy it.
+    const std::filesystem::file_status old = std::filesystem::symlink_status(target, error);
     const bool hadFile = std::filesystem::exists(old);
     if (std::filesystem::is_directory(old)) return EISDIR;
     if (hadFile) {
-        errno = 0;
-        std::FILE* probe = std::fopen(target.c_str(), "ab");  // creates nothing, changes nothing
-        if (probe == nullptr) return errno != 0 ? errno : EIO;
-        std::fclose(probe);
+        if (!std::filesystem::is_regular_file(old)) return NotARegularFile;
+        if (const int refused = probeWritable(target)) return refused;
     }
 
     TemporaryFile temporary;

@@ -80,13 +80,16 @@ using RatesWriter = std::function<bool(std::ostream&, std::string_view)>;
 // place: the bytes go to a new temporary file ".Change.txt.XXXXXX" in the same folder (created
 // exclusively), which is flushed, synced to disk and renamed over "Change.txt", so after any
 // failure or crash the old file is whole. A read-only "Change.txt" still refuses the save, and
-// the new file takes the old one's permissions.
+// the new file takes the old one's permissions. A "Change.txt" that is a link is saved through
+// it. Only a regular file is replaced: a folder, a named pipe, a socket or a device (itself or at
+// the end of the links) is looked at without being opened, refused and left as it is, so no step
+// waits on anything but the disk.
 // On success every entry becomes a SavedText of its text and nothing is returned. On failure the
 // temporary file is removed, the file and the store are unchanged (so the editor's C key does not
 // show unsaved texts as saved) and the failure is returned, so the caller keeps its unsaved mark:
 // DiskFull (no space, quota), PermissionDenied (access refused, read-only file system) or
-// PathAccess (anything else: a folder named "Change.txt", a missing folder, a writer that failed
-// without saying why).
+// PathAccess (anything else: a "Change.txt" that is no regular file, a loop of links, a missing
+// folder, a writer that failed without saying why).
 std::optional<Failure> SaveRates(RateStore& store, const std::array<std::string, RateCount>& texts,
                                  const std::filesystem::path& folder = ".",
                                  const RatesWriter& writer = {});

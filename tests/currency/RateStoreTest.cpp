@@ -1,12 +1,24 @@
 // Tests of the rate store: reading "Change.txt" in its forms, its failures, bad bytes, and the
 // save.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -528,6 +540,150 @@ TEST_F(RateStoreTest, ALoopOfLinksFailsTheSaveAndStaysALoop) {
     expectUnchanged(store, sentinelStore());
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Change.txt"});
 }
+
+// ---- Saving onto what is no regular file ------------------------------------------------------
+
+std::string describeNode(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return std::strerror(errno);
+    std::string kind;
+    switch (info.st_mode & S_IFMT) {
+        case S_IFREG:
+            kind = "file";
+            break;
+        case S_IFLNK:
+            kind = "link to " + fs::read_symlink(path).string();
+            break;
+        case S_IFIFO:
+            kind = "named pipe";
+            break;
+        case S_IFSOCK:
+            kind = "socket";
+            break;
+        case S_IFCHR:
+            kind = "character device " + std::to_string(major(info.st_rdev)) + ":" +
+                   std::to_string(minor(info.st_rdev));
+            break;
+        default:
+            kind = "other";
+    }
+    return kind + ", inode " + std::to_string(info.st_ino);
+}
+
+// What a save must leave as it was: every name of the folder, with its kind, its inode, the device
+// it stands for and where it links to.
+std::map<std::string, std::string> folderNodes(const fs::path& folder) {
+    std::map<std::string, std::string> nodes;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        nodes[entry.path().filename().string()] = describeNode(entry.path());
+    return nodes;
+}
+
+// A save run in a child process, so that a save waiting forever (on a pipe without a reader)
+// fails the test after `limit` instead of stalling the suite.
+struct ChildSave {
+    bool finished = false;
+    int failure = -1;  // the failure's number, 0 for a save that succeeded
+    bool storeUnchanged = false;
+};
+
+ChildSave saveInAChild(const fs::path& folder, std::chrono::milliseconds limit) {
+    int channel[2];
+    if (::pipe(channel) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        RateStore store = sentinelStore();
+        const std::optional<Failure> failure = SaveRates(store, editorTexts(), folder);
+        bool unchanged = true;
+        for (int position = 1; position <= RateCount; ++position)
+            unchanged = unchanged && store.entry(position) == sentinelStore().entry(position);
+        const int report[2] = {failure ? number(*failure) : 0, unchanged ? 1 : 0};
+        const ssize_t written = ::write(channel[1], report, sizeof report);
+        ::_exit(written == sizeof report ? 0 : 1);
+    }
+    ::close(channel[1]);
+    ChildSave result;
+    if (child < 0) {
+        ::close(channel[0]);
+        return result;
+    }
+    pollfd ready{channel[0], POLLIN, 0};
+    int report[2] = {};
+    if (::poll(&ready, 1, static_cast<int>(limit.count())) == 1 &&
+        ::read(channel[0], report, sizeof report) == sizeof report) {
+        result = {true, report[0], report[1] == 1};
+    } else {
+        ::kill(child, SIGKILL);
+    }
+    ::waitpid(child, nullptr, 0);
+    ::close(channel[0]);
+    return result;
+}
+
+struct SpecialFile {
+    std::string name;
+    // Makes the special file as "Change.txt" in the folder, or says why it cannot here.
+    std::function<std::string(const fs::path&)> make;
+};
+
+std::string makeFifo(const fs::path& path) {
+    return ::mkfifo(path.c_str(), 0600) == 0 ? "" : std::strerror(errno);
+}
+
+std::string makeNullDevice(const fs::path& path) {
+    // The node of the null device, in the scratch folder: opening it is harmless.
+    if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return "";
+    return std::string("this process cannot make a device node (not root?): ") +
+           std::strerror(errno);
+}
+
+std::string makeSocket(const fs::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.native().size() >= sizeof address.sun_path) return "the socket's path is too long";
+    std::strcpy(address.sun_path, path.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return std::strerror(errno);
+    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const int error = errno;
+    ::close(fd);  // the socket's name stays in the folder
+    return bound == 0 ? "" : std::strerror(error);
+}
+
+// "Change.txt" a link to the special file `make` makes beside it.
+std::function<std::string(const fs::path&)> linkTo(std::string (*make)(const fs::path&)) {
+    return [make](const fs::path& path) {
+        const std::string why = make(path.parent_path() / "special");
+        if (why.empty()) fs::create_symlink("special", path);
+        return why;
+    };
+}
+
+class SaveOntoASpecialFile : public ::testing::TestWithParam<SpecialFile> {};
+
+TEST_P(SaveOntoASpecialFile, IsRefusedWithPathAccessWithoutWaitingAndLeavesItAsItIs) {
+    TempFolder folder;
+    const std::string why = GetParam().make(folder.path() / RatesFileName);
+    if (!why.empty()) GTEST_SKIP() << why;
+    const std::map<std::string, std::string> before = folderNodes(folder.path());
+
+    const ChildSave save = saveInAChild(folder.path(), std::chrono::seconds(10));
+    ASSERT_TRUE(save.finished) << "the save waited for 10 s";
+    EXPECT_EQ(save.failure, number(Failure::PathAccess));
+    EXPECT_TRUE(save.storeUnchanged);
+    // The same nodes: the special file, the link, and no temporary file beside them.
+    EXPECT_EQ(folderNodes(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SaveOntoASpecialFile,
+                         ::testing::Values(SpecialFile{"NamedPipe", makeFifo},
+                                           SpecialFile{"LinkToANamedPipe", linkTo(makeFifo)},
+                                           SpecialFile{"Socket", makeSocket},
+                                           SpecialFile{"CharacterDevice", makeNullDevice},
+                                           SpecialFile{"LinkToACharacterDevice",
+                                                       linkTo(makeNullDevice)}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(RateStoreTest, ASaveIntoAMissingFolderFails) {
     store = sentinelStore();

@@ -1,15 +1,22 @@
 // The rate editor window: layout, opening, selection, keying, save, quit and print hand-off.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPointer>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <iterator>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "conversion/ConversionPanel.h"
@@ -480,6 +487,36 @@ TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
     EXPECT_EQ(open.t.folder.read().substr(0, 4), "7.\r\n");
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
     EXPECT_TRUE(open.closed());
+}
+
+TEST(RateEditor, ASaveOntoANamedPipeIsRefusedAtOnceAndKeepsTheKeyedRates) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    const std::filesystem::path file = open.t.folder.path() / "Change.txt";
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    // A save that opens the pipe waits for a reader: after 10 s one comes, so the test fails
+    // instead of stalling the suite.
+    std::promise<void> saved;
+    bool waited = false;
+    std::thread watchdog([&file, &waited, done = saved.get_future()] {
+        if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return;
+        waited = true;
+        const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+        if (reader >= 0) ::close(reader);
+    });
+    select(editor, 1);
+    key(editor, "7S");
+    saved.set_value();
+    watchdog.join();
+
+    EXPECT_FALSE(waited) << "the save waited on the pipe";
+    EXPECT_EQ(open.t.dialogs.errorNumbers(), std::vector<int>{number(Failure::PathAccess)});
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(open.t.folder.path()), {}), 1);
+    EXPECT_EQ(editor.state().RatesModified, 1);
+    EXPECT_EQ(text(editor, 1), QStringLiteral("7."));
+    EXPECT_EQ(open.t.context.rateStore.entry(1), RateEntry(6.5));
 }
 
 TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
