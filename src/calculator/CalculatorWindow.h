@@ -73,7 +73,7 @@ public:
     // the new direction. Raised also when a currency entry turns the box off.
     void onCheck1Click();
     // "&Franc", "&Dollar", "&Mark": a new target, Permuter off, a fresh calculation.
-    void onCurrencyEntry(int target);
+    void onCurrencyEntry(CalcTarget target);
     // "&Reduire": minimises the window; the ticks go on.
     void onCmdReduireClicked();
     // "&Quitter": closes the calculator and brings back the main window.

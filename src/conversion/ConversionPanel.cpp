@@ -21,14 +21,14 @@ namespace {
 // euro row "EUR -Euro"; the mark panel's euro caption has always started 60 twips further left.
 constexpr std::array<PanelSettings, 4> Panels{{
     {EUR, "frmEuro", "Euro", "Equivalence  des autres  monnaies par  rapport  à   l'   Euro ",
-     "EUR - Euro", 135, "EUR - Euro", 3480, 1515, OpenerEuro},
+     "EUR - Euro", 135, "EUR - Euro", 3480, 1515, Opener::Euro},
     {FFR, "frmFranc", "Franc", "Equivalence  des autres  monnaies par  rapport     au Franc",
-     "FFR - Franc", 120, "EUR - Euro", 3480, 1575, OpenerFranc},
+     "FFR - Franc", 120, "EUR - Euro", 3480, 1575, Opener::Franc},
     {USD, "frmEtats", "Dollar", "Equivalence  des autres  monnaies par  rapport     au Dollar",
-     "USD - Dollar", 120, "EUR -Euro", 3480, 1515, OpenerEtats},
+     "USD - Dollar", 120, "EUR -Euro", 3480, 1515, Opener::Etats},
     {DEM, "frmAllem", "Deutsche Mark",
      "Equivalence  des autres  monnaies par  rapport      au Deutsche Mark", "100 DEM - D Mark",
-     120, "EUR - Euro", 3420, 1515, OpenerAllem},
+     120, "EUR - Euro", 3420, 1515, Opener::Allem},
 }};
 
 // Layout in twips.

@@ -223,7 +223,7 @@ void RateEditor::onCmdEnregistrerClicked() {
 
 void RateEditor::onCmdImprimerClicked() {
     if (!commandsAccepted()) return;
-    fillPrintRequest(m_context.printRequest, OpenerMiseajour, m_state.labelTexts);
+    fillPrintRequest(m_context.printRequest, Opener::Miseajour, m_state.labelTexts);
     // The sheet is shown before the editor hides, so one window stays visible.
     m_behindSheet = true;
     m_navigator.openPrintSheet(*this);

@@ -152,8 +152,8 @@ void PrintSheet::onLoad() {
 
 void PrintSheet::goBack() {
     PrintRequest& request = m_context.printRequest;
-    if (request.openerId < OpenerMiseajour || request.openerId > OpenerAllem) return;
-    request.openerId = NoOpener;
+    if (request.openerId == Opener::None) return;
+    request.openerId = Opener::None;
     m_navigator.showOpener();
     close();
 }

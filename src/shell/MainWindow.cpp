@@ -131,11 +131,11 @@ void MainWindow::onCmdCalculetteClicked() {
     MenuHost& menus = m_menus();
     QAction* chosen = choose(menus.mnuCalculette);
     if (chosen == menus.mnuFFR)
-        onCalculetteItem(1);
+        onCalculetteItem(CalcTarget::Franc);
     else if (chosen == menus.mnuUSD)
-        onCalculetteItem(2);
+        onCalculetteItem(CalcTarget::Dollar);
     else if (chosen == menus.mnuDEM)
-        onCalculetteItem(3);
+        onCalculetteItem(CalcTarget::Mark);
 }
 
 void MainWindow::onConversionItem(int basePosition) {
@@ -144,7 +144,7 @@ void MainWindow::onConversionItem(int basePosition) {
     close();
 }
 
-void MainWindow::onCalculetteItem(int target) {
+void MainWindow::onCalculetteItem(CalcTarget target) {
     m_context.calcTarget = target;
     m_navigator.openCalculator();
     close();

@@ -37,7 +37,7 @@ public:
 
     // The popup items, as the popup runs them.
     void onConversionItem(int basePosition);
-    void onCalculetteItem(int target);
+    void onCalculetteItem(CalcTarget target);
 
 private:
     void wire();
