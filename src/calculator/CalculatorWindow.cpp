@@ -10,6 +10,7 @@
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
+#include "ui/Text.h"
 #include "ui/Twips.h"
 #include "ui/WindowFrame.h"
 
@@ -90,10 +91,6 @@ constexpr int FlagSize = 480;
 
 const QColor Grey(0xC0, 0xC0, 0xC0);
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QColor frameColour(FrameColour colour) {
     switch (colour) {
         case FrameColour::Red:
@@ -140,6 +137,7 @@ QWidget* makeLine(QWidget* parent, const LinePlace& place) {
 CalculatorWindow::CalculatorWindow(AppContext& context, Navigator& navigator)
     : m_context(context),
       m_navigator(navigator),
+      m_commands(*this),
       m_reports(context.dialogs),
       m_keypad(context.separator),
       m_engine(m_keypad) {
@@ -284,14 +282,11 @@ void CalculatorWindow::wire() {
     connect(CancelEntry, &QPushButton::clicked, this, &CalculatorWindow::onCancelEntryClicked);
     // Permuter's click is raised also when the program changes the box's value.
     connect(Check1, &QCheckBox::toggled, this, &CalculatorWindow::onCheck1Click);
-    connect(cmdFranc, &QAction::triggered, this, [this] { onCurrencyEntry(CalcTarget::Franc); });
-    connect(cmdDollar, &QAction::triggered, this, [this] { onCurrencyEntry(CalcTarget::Dollar); });
-    connect(cmdMark, &QAction::triggered, this, [this] { onCurrencyEntry(CalcTarget::Mark); });
-    connect(cmdReduire, &QAction::triggered, this, &CalculatorWindow::onCmdReduireClicked);
-    // Once closed, the calculator opens no second main window, whatever reaches its menu late.
-    connect(cmdQuitter, &QAction::triggered, this, [this] {
-        if (isVisible()) onCmdQuitterClicked();
-    });
+    m_commands.connect(cmdFranc, [this] { onCurrencyEntry(CalcTarget::Franc); });
+    m_commands.connect(cmdDollar, [this] { onCurrencyEntry(CalcTarget::Dollar); });
+    m_commands.connect(cmdMark, [this] { onCurrencyEntry(CalcTarget::Mark); });
+    m_commands.connect(cmdReduire, [this] { onCmdReduireClicked(); });
+    m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
 }
 
 std::optional<CalcTargetInfo> CalculatorWindow::target() const {

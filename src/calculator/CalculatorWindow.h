@@ -17,6 +17,7 @@
 #include "calculator/CalculatorReports.h"
 #include "calculator/CurrencyReadout.h"
 #include "conversion/AmountKeypad.h"
+#include "ui/Commands.h"
 
 namespace quorvel {
 
@@ -94,6 +95,7 @@ private:
 
     AppContext& m_context;
     Navigator& m_navigator;
+    Commands m_commands;
     CalculatorReports m_reports;
     AmountKeypad m_keypad;
     CalculatorEngine m_engine;

@@ -12,6 +12,7 @@
 #include "conversion/AmountKeypad.h"
 #include "currency/CurrencyTable.h"
 #include "printing/PrintRequest.h"
+#include "ui/Commands.h"
 
 namespace quorvel {
 
@@ -80,6 +81,7 @@ private:
     const PanelSettings& m_settings;
     AppContext& m_context;
     Navigator& m_navigator;
+    Commands m_commands;
     AmountKeypad m_keypad;
     std::array<std::string, RateCount> m_shownTexts{};  // the value labels' texts, as last set
 };

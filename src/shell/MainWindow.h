@@ -9,6 +9,7 @@
 #include "app/AppContext.h"
 #include "app/Navigator.h"
 #include "shell/MenuHost.h"
+#include "ui/Commands.h"
 
 namespace quorvel {
 
@@ -41,11 +42,11 @@ public:
 
 private:
     void wire();
-    QAction* choose(QMenu* popup);
 
     AppContext& m_context;
     Navigator& m_navigator;
     std::function<MenuHost&()> m_menus;
+    Commands m_commands;
 };
 
 }  // namespace quorvel
