@@ -725,5 +725,52 @@ TEST(RateEditor, APanelOpenedAfterASaveConvertsWithTheNewRates) {
     EXPECT_EQ(panel.valueLabels[1]->text(), QStringLiteral("1,5"));
 }
 
+// Return and the keypad's Enter click the focused button; on an option button they do nothing,
+// for no button is a default.
+TEST(RateEditor, EnterClicksTheFocusedButtonAndNoOther) {
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(enter == Qt::Key_Return ? "Return" : "keypad Enter");
+        const Qt::KeyboardModifiers modifiers =
+            enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        OpenEditor open;
+        RateEditor& editor = *open.editor;
+        QApplication::setActiveWindow(&editor);
+        select(editor, 1);
+        editor.Option[0]->setFocus();
+        QTest::keyClick(editor.Option[0], enter, modifiers);
+        EXPECT_TRUE(open.navigator.calls.empty());
+        EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
+
+        editor.Number[4]->setFocus();
+        QTest::keyClick(editor.Number[4], enter, modifiers);
+        EXPECT_EQ(text(editor, 1), QStringLiteral("4."));
+        editor.cmdImprimer->setFocus();
+        QTest::keyClick(editor.cmdImprimer, enter, modifiers);
+        EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"openPrintSheet"});
+        open.navigator.showOpener();
+        open.t.dialogs.answers = {Answer::No};
+        editor.cmdQuitter->setFocus();
+        QTest::keyClick(editor.cmdQuitter, enter, modifiers);
+        EXPECT_EQ(open.navigator.calls,
+                  (std::vector<std::string>{"openPrintSheet", "showOpener", "showMain"}));
+        EXPECT_TRUE(open.closed());
+    }
+}
+
+// Alt+E saves as soon as it is pressed; the button then shows pressed for a moment only.
+TEST(RateEditor, EnregistrersAccessKeySavesAtOnce) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    QApplication::setActiveWindow(&editor);
+    select(editor, 1);
+    key(editor, "7");
+    QTest::keyPress(&editor, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(open.t.folder.read().substr(0, 4), "7.\r\n");
+    EXPECT_EQ(editor.state().RatesModified, 0);
+    QTest::keyRelease(&editor, Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.cmdEnregistrer->isDown(); }, 1000));
+    EXPECT_TRUE(open.t.dialogs.boxes.empty());
+}
+
 }  // namespace
 }  // namespace quorvel

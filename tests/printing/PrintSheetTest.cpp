@@ -435,5 +435,28 @@ TEST(PrintSheetTest, BoxesAndLabel25FollowTheSystemWindowColours) {
     QApplication::setPalette(saved);
 }
 
+// Return and the keypad's Enter on the focused "&Imprimer" print at once; so does its access key.
+TEST(PrintSheetTest, EnterAndTheAccessKeyPrintAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(PrintSheet&)> press;
+    } cases[] = {
+        {"Return", [](PrintSheet& s) { QTest::keyClick(s.cmdImprimer, Qt::Key_Return); }},
+        {"keypad Enter",
+         [](PrintSheet& s) { QTest::keyClick(s.cmdImprimer, Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Alt+I", [](PrintSheet& s) { QTest::keyPress(&s, Qt::Key_I, Qt::AltModifier); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSheet open(Opener::Euro);
+        PrintSheet& sheet = *open.sheet;
+        QApplication::setActiveWindow(&sheet);
+        sheet.cmdImprimer->setFocus();
+        c.press(sheet);
+        EXPECT_EQ(open.t.printer.pages.size(), 1U);
+        EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showOpener"});
+    }
+}
+
 }  // namespace
 }  // namespace quorvel
