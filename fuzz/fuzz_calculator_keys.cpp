@@ -10,13 +10,6 @@
 
 namespace {
 
-class SilentDialogs final : public quorvel::Dialogs {
-public:
-    void errorReport(int) override {}
-    void message(std::string_view, std::string_view) override {}
-    bool askYesNo(std::string_view, std::string_view) override { return true; }
-};
-
 constexpr const char* Operators[] = {"/", "+", "X", "-", "="};
 
 }  // namespace
@@ -25,9 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quorvel;
     if (size == 0) return 0;
     const std::string sep = (data[0] & 1) ? "." : ",";
-    SilentDialogs dialogs;
     AmountKeypad keypad(sep);
-    CalculatorEngine engine(keypad, dialogs);
+    CalculatorEngine engine(keypad);
     keypad.initialise();
     engine.reset();
     for (std::size_t i = 1; i < size; ++i) {

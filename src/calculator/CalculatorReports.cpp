@@ -27,20 +27,20 @@ void CalculatorReports::message(std::string_view text, std::string_view title) {
     m_boxes.message(text, title);
 }
 
-bool CalculatorReports::askYesNo(std::string_view text, std::string_view title) {
+Answer CalculatorReports::askYesNo(std::string_view text, std::string_view title) {
     OpenBox open(m_openBoxes);
     return m_boxes.askYesNo(text, title);
 }
 
-void CalculatorReports::tickOutcome(std::optional<Failure> failure) {
+std::optional<Failure> CalculatorReports::tickOutcome(std::optional<Failure> failure) {
     if (!failure) {
         m_lastTickFailure.reset();
-        return;
+        return std::nullopt;
     }
-    if (boxOpen() || m_lastTickFailure == failure) return;
+    if (boxOpen() || m_lastTickFailure == failure) return std::nullopt;
     // Recorded before the box opens: the ticks that run inside it see it as reported.
     m_lastTickFailure = failure;
-    report(*failure);
+    return failure;
 }
 
 void CalculatorReports::startAfresh() { m_lastTickFailure.reset(); }

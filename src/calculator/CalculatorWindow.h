@@ -17,6 +17,7 @@
 #include "calculator/CalculatorReports.h"
 #include "calculator/CurrencyReadout.h"
 #include "conversion/AmountKeypad.h"
+#include "ui/Commands.h"
 
 namespace quorvel {
 
@@ -73,7 +74,7 @@ public:
     // the new direction. Raised also when a currency entry turns the box off.
     void onCheck1Click();
     // "&Franc", "&Dollar", "&Mark": a new target, Permuter off, a fresh calculation.
-    void onCurrencyEntry(int target);
+    void onCurrencyEntry(CalcTarget target);
     // "&Reduire": minimises the window; the ticks go on.
     void onCmdReduireClicked();
     // "&Quitter": closes the calculator and brings back the main window.
@@ -94,6 +95,7 @@ private:
 
     AppContext& m_context;
     Navigator& m_navigator;
+    Commands m_commands;
     CalculatorReports m_reports;
     AmountKeypad m_keypad;
     CalculatorEngine m_engine;

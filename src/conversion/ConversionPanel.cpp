@@ -11,6 +11,7 @@
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
+#include "ui/Text.h"
 #include "ui/WindowFrame.h"
 
 namespace quorvel {
@@ -21,14 +22,14 @@ namespace {
 // euro row "EUR -Euro"; the mark panel's euro caption has always started 60 twips further left.
 constexpr std::array<PanelSettings, 4> Panels{{
     {EUR, "frmEuro", "Euro", "Equivalence  des autres  monnaies par  rapport  à   l'   Euro ",
-     "EUR - Euro", 135, "EUR - Euro", 3480, 1515, OpenerEuro},
+     "EUR - Euro", 135, "EUR - Euro", 3480, 1515, Opener::Euro},
     {FFR, "frmFranc", "Franc", "Equivalence  des autres  monnaies par  rapport     au Franc",
-     "FFR - Franc", 120, "EUR - Euro", 3480, 1575, OpenerFranc},
+     "FFR - Franc", 120, "EUR - Euro", 3480, 1575, Opener::Franc},
     {USD, "frmEtats", "Dollar", "Equivalence  des autres  monnaies par  rapport     au Dollar",
-     "USD - Dollar", 120, "EUR -Euro", 3480, 1515, OpenerEtats},
+     "USD - Dollar", 120, "EUR -Euro", 3480, 1515, Opener::Etats},
     {DEM, "frmAllem", "Deutsche Mark",
      "Equivalence  des autres  monnaies par  rapport      au Deutsche Mark", "100 DEM - D Mark",
-     120, "EUR - Euro", 3420, 1515, OpenerAllem},
+     120, "EUR - Euro", 3420, 1515, Opener::Allem},
 }};
 
 // Layout in twips.
@@ -77,10 +78,6 @@ LabelStyle styled(Qt::Alignment alignment, Border border, const QFont& font) {
     return style;
 }
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 const PanelSettings& panelSettings(int basePosition) {
@@ -94,6 +91,7 @@ ConversionPanel::ConversionPanel(int basePosition, AppContext& context, Navigato
     : m_settings(panelSettings(basePosition)),
       m_context(context),
       m_navigator(navigator),
+      m_commands(*this),
       m_keypad(context.separator) {
     setupFixedWindow(*this, QLatin1String(m_settings.objectName),
                      QString::fromUtf8(m_settings.caption), ClientWidth, ClientHeight);
@@ -201,22 +199,15 @@ void ConversionPanel::buildLeftColumn() {
 
 void ConversionPanel::wire() {
     connect(Timer1, &QTimer::timeout, this, &ConversionPanel::onTimer1Tick);
-    // The window system still delivers a click it queued before the panel hid itself (the second
-    // half of a fast double click on Imprimer or Quitter). A hidden panel ignores it, so no second
-    // sheet or main window opens and the amount kept behind the sheet does not change.
-    auto whileShown = [this](auto handler) {
-        return [this, handler] {
-            if (isVisible()) handler();
-        };
-    };
+    // The keys too wait for the panel to be shown: the amount kept behind the sheet stays as it is.
     for (int d = 0; d < 10; ++d)
         connect(Number[static_cast<std::size_t>(d)], &QPushButton::clicked, this,
-                whileShown([this, d] { onNumberClicked(d); }));
-    connect(Decimal, &QPushButton::clicked, this, whileShown([this] { onDecimalClicked(); }));
-    connect(Cancel, &QPushButton::clicked, this, whileShown([this] { onCancelClicked(); }));
-    connect(cmdImprimer, &QPushButton::clicked, this,
-            whileShown([this] { onCmdImprimerClicked(); }));
-    connect(cmdQuitter, &QPushButton::clicked, this, whileShown([this] { onCmdQuitterClicked(); }));
+                m_commands.guarded([this, d] { onNumberClicked(d); }));
+    connect(Decimal, &QPushButton::clicked, this,
+            m_commands.guarded([this] { onDecimalClicked(); }));
+    connect(Cancel, &QPushButton::clicked, this, m_commands.guarded([this] { onCancelClicked(); }));
+    m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
+    m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
 }
 
 void ConversionPanel::onLoad() {
@@ -281,6 +272,7 @@ void ConversionPanel::onCmdImprimerClicked() {
         if (const QLabel* label = valueLabel(sheet.valueLabels[row]))
             texts[row] = label->text().toStdString();
     fillPrintRequest(m_context.printRequest, m_settings.openerId, texts);
+    m_commands.behindSheet();
     hide();
     m_navigator.openPrintSheet(*this);
 }

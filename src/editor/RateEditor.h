@@ -11,6 +11,7 @@
 #include "currency/CurrencyTable.h"
 #include "editor/RateEditorState.h"
 #include "editor/RateLabel.h"
+#include "ui/Commands.h"
 
 namespace quorvel {
 
@@ -49,16 +50,9 @@ public:
     void onNumberClicked(int digit);
     void onDecimalClicked();
     void onCancelClicked();
-    // The three commands do nothing while the editor is behind the print sheet or while one of
-    // them is still running (its question or report is a modal box, inside which timers still
-    // fire): an access key clicks its button 100 ms after the key, and that click can land in
-    // either moment.
     void onCmdEnregistrerClicked();
     void onCmdImprimerClicked();
     void onCmdQuitterClicked();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -67,16 +61,14 @@ private:
     // The save of Enregistrer and of the quit question; false, with the failure reported, when
     // the file was not written.
     bool save();
-    bool commandsAccepted() const;
     void showEntry();
     void showLabels();
     void showColours();
 
     AppContext& m_context;
     Navigator& m_navigator;
+    Commands m_commands;
     RateEditorState m_state;
-    bool m_behindSheet = false;  // hidden by its own Imprimer until the sheet shows it again
-    bool m_inCommand = false;    // Enregistrer or Quitter is running
 };
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -22,6 +23,10 @@
 
 namespace quorvel {
 namespace {
+
+constexpr CalcTarget Franc = CalcTarget::Franc;
+constexpr CalcTarget Dollar = CalcTarget::Dollar;
+constexpr CalcTarget Mark = CalcTarget::Mark;
 
 std::string ratesFile(const std::string& ffr = "6.5") { return test::defaultRatesWithFranc(ffr); }
 
@@ -72,7 +77,7 @@ void processDeferredDeletes() {
 // A calculator opened for `target` on a fresh comma context whose folder holds `rates` (no
 // rates file when empty).
 struct OpenCalculator {
-    explicit OpenCalculator(int target = 1, const std::string& rates = ratesFile(),
+    explicit OpenCalculator(CalcTarget target = Franc, const std::string& rates = ratesFile(),
                             const std::string& sep = ",")
         : t(sep) {
         if (!rates.empty()) t.folder.write(rates);
@@ -87,18 +92,19 @@ struct OpenCalculator {
 
 TEST(CalculatorWindow, OpensOnTheTargetWithItsLabelsEntryAndFlag) {
     struct Case {
-        int target;
+        CalcTarget target;
+        int position;
         const char* lbl2;
         const char* disabledEntry;
         const char* flag;
         double rate;
     } cases[] = {
-        {1, "Francs", "cmdFranc", "Image20", 6.5},
-        {2, "Dollar", "cmdDollar", "Image21", 1.1789},
-        {3, "Marks", "cmdMark", "Image22", 0.0195583},
+        {Franc, FFR, "Francs", "cmdFranc", "Image20", 6.5},
+        {Dollar, USD, "Dollar", "cmdDollar", "Image21", 1.1789},
+        {Mark, DEM, "Marks", "cmdMark", "Image22", 0.0195583},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
+        SCOPED_TRACE(c.lbl2);
         OpenCalculator open(c.target);
         CalculatorWindow& w = *open.window;
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
@@ -119,7 +125,7 @@ TEST(CalculatorWindow, OpensOnTheTargetWithItsLabelsEntryAndFlag) {
         // Only the target's rate is read.
         for (int position = 1; position <= 3; ++position) {
             const std::optional<double> rate = open.t.context.rateStore.rate(position);
-            if (position == c.target)
+            if (position == c.position)
                 EXPECT_EQ(rate, c.rate);
             else
                 EXPECT_FALSE(rate) << position;
@@ -144,7 +150,7 @@ TEST(CalculatorWindow, ConvertsTheReadoutInBothDirections) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        OpenCalculator open(1);
+        OpenCalculator open(Franc);
         CalculatorWindow& w = *open.window;
         if (c.permuted) clickPermuter(w);
         ASSERT_EQ(w.Check1->isChecked(), c.permuted);
@@ -156,7 +162,7 @@ TEST(CalculatorWindow, ConvertsTheReadoutInBothDirections) {
 }
 
 TEST(CalculatorWindow, AWindowWithAPointSeparatorShowsPointsButTheNegativeTextKeepsItsComma) {
-    OpenCalculator open(1, ratesFile(), ".");
+    OpenCalculator open(Franc, ratesFile(), ".");
     CalculatorWindow& w = *open.window;
     EXPECT_EQ(w.Readout->text(), QStringLiteral("0."));
     EXPECT_EQ(w.Decimal->text(), QStringLiteral("."));
@@ -169,7 +175,7 @@ TEST(CalculatorWindow, AWindowWithAPointSeparatorShowsPointsButTheNegativeTextKe
 }
 
 TEST(CalculatorWindow, TheMarkIsShownInSingleMarks) {
-    OpenCalculator open(3, test::defaultRatesFile());
+    OpenCalculator open(Mark, test::defaultRatesFile());
     CalculatorWindow& w = *open.window;
     press(w, "1 0 0");
     EXPECT_EQ(tick(w), QStringLiteral("195,583"));
@@ -180,11 +186,11 @@ TEST(CalculatorWindow, TheMarkIsShownInSingleMarks) {
 
 TEST(CalculatorWindow, PermuterClearsTheCalculationAndNamesTheCurrenciesByDirection) {
     struct Case {
-        int target;
+        CalcTarget target;
         const char* word;
-    } cases[] = {{1, "Francs"}, {2, "Dollars"}, {3, "Marks"}};
+    } cases[] = {{Franc, "Francs"}, {Dollar, "Dollars"}, {Mark, "Marks"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
+        SCOPED_TRACE(c.word);
         OpenCalculator open(c.target);
         CalculatorWindow& w = *open.window;
         press(w, "1 2");
@@ -212,7 +218,7 @@ TEST(CalculatorWindow, PermuterClearsTheCalculationAndNamesTheCurrenciesByDirect
 }
 
 TEST(CalculatorWindow, CKeepsTheDirectionAndItsLabelsAndReadsTheRateAgain) {
-    OpenCalculator open(2);
+    OpenCalculator open(Dollar);
     CalculatorWindow& w = *open.window;
     press(w, "1 0 +");
     press(w, "C");
@@ -235,7 +241,7 @@ TEST(CalculatorWindow, CKeepsTheDirectionAndItsLabelsAndReadsTheRateAgain) {
 TEST(CalculatorWindow, ACurrencyEntrySwitchesTheTargetAndTurnsPermuterOff) {
     for (const bool permuted : {false, true}) {
         SCOPED_TRACE(permuted ? "Permuter on" : "Permuter off");
-        OpenCalculator open(1);
+        OpenCalculator open(Franc);
         CalculatorWindow& w = *open.window;
         if (permuted) clickPermuter(w);
         press(w, "1 0");
@@ -243,7 +249,7 @@ TEST(CalculatorWindow, ACurrencyEntrySwitchesTheTargetAndTurnsPermuterOff) {
         press(w, "+ 2");
 
         w.cmdDollar->trigger();
-        EXPECT_EQ(open.t.context.calcTarget, 2);
+        EXPECT_EQ(open.t.context.calcTarget, Dollar);
         EXPECT_FALSE(w.Check1->isChecked());
         EXPECT_EQ(w.lbl1->text(), QStringLiteral("Euros"));
         EXPECT_EQ(w.lbl2->text(), QStringLiteral("Dollar"));
@@ -265,7 +271,7 @@ TEST(CalculatorWindow, ACurrencyEntrySwitchesTheTargetAndTurnsPermuterOff) {
 }
 
 TEST(CalculatorWindow, StaysWhereTheUserMovedItUntilQuitter) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     const QSize screen = open.t.screen.screenSize;
     // Centred at its opening, on the outer size known then: the window system adds its frame
@@ -306,7 +312,7 @@ TEST(CalculatorWindow, TheMainWindowsPopupSetsTheTargetBeforeTheCalculatorLoads)
     navigator.showMain();
     auto* main = qobject_cast<MainWindow*>(find("frmSommaire"));
     ASSERT_NE(main, nullptr);
-    main->onCalculetteItem(2);
+    main->onCalculetteItem(Dollar);
     auto* calc = qobject_cast<CalculatorWindow*>(find("frmCalc"));
     ASSERT_NE(calc, nullptr);
     EXPECT_EQ(find("frmSommaire"), nullptr);
@@ -321,7 +327,7 @@ TEST(CalculatorWindow, TheMainWindowsPopupSetsTheTargetBeforeTheCalculatorLoads)
     main = qobject_cast<MainWindow*>(find("frmSommaire"));
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(find("frmCalc"), nullptr);
-    main->onCalculetteItem(3);
+    main->onCalculetteItem(Mark);
     calc = qobject_cast<CalculatorWindow*>(find("frmCalc"));
     ASSERT_NE(calc, nullptr);
     const QSize outer = calc->size();
@@ -334,19 +340,20 @@ TEST(CalculatorWindow, TheMainWindowsPopupSetsTheTargetBeforeTheCalculatorLoads)
 
 TEST(CalculatorWindow, AMissingRatesFileIsReportedByTargetAndTheCalculatorStaysUsable) {
     struct Case {
-        int target;
+        CalcTarget target;
+        int position;
         std::vector<int> reports;
         const char* lbl2;
     } cases[] = {
-        {1, {53, 52}, "Francs"},
-        {2, {53, 52, 52}, "Dollar"},
-        {3, {53, 52, 52, 52}, "Marks"},
+        {Franc, FFR, {53, 52}, "Francs"},
+        {Dollar, USD, {53, 52, 52}, "Dollar"},
+        {Mark, DEM, {53, 52, 52, 52}, "Marks"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
+        SCOPED_TRACE(c.lbl2);
         test::TestContext t;
         // A rate read earlier in the run stays in the store.
-        t.context.rateStore.set(c.target, 2.0);
+        t.context.rateStore.set(c.position, 2.0);
         t.context.calcTarget = c.target;
         test::RecordingNavigator navigator;
         CalculatorWindow w(t.context, navigator);
@@ -354,17 +361,17 @@ TEST(CalculatorWindow, AMissingRatesFileIsReportedByTargetAndTheCalculatorStaysU
         EXPECT_EQ(t.dialogs.errorNumbers(), c.reports);
         EXPECT_EQ(w.lbl1->text(), QStringLiteral("Euros"));
         EXPECT_EQ(w.lbl2->text(), QLatin1String(c.lbl2));
-        EXPECT_FALSE(w.targetFlags[static_cast<std::size_t>(c.target - 1)]->isHidden());
+        EXPECT_FALSE(w.targetFlags[calcTargetIndex(c.target)]->isHidden());
         EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
         press(w, "2 1");
-        EXPECT_EQ(tick(w), c.target == 3 ? QStringLiteral("4200") : QStringLiteral("42"));
+        EXPECT_EQ(tick(w), c.target == Mark ? QStringLiteral("4200") : QStringLiteral("42"));
         EXPECT_EQ(t.dialogs.errorNumbers(), c.reports) << "the tick converts without a report";
     }
 }
 
 TEST(CalculatorWindow, AFailingTickIsReportedOncePerFailingStateAndKeepsReadOut2) {
     test::TestContext t;
-    t.context.calcTarget = 1;
+    t.context.calcTarget = Franc;
     test::RecordingNavigator navigator;
     CalculatorWindow w(t.context, navigator);
     w.show();
@@ -388,7 +395,7 @@ TEST(CalculatorWindow, AFailingTickIsReportedOncePerFailingStateAndKeepsReadOut2
 }
 
 TEST(CalculatorWindow, AResultBeyondTheRangeIsReportedOnceAndTheLastFigureStays) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     press(w, "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
     EXPECT_EQ(tick(w), QStringLiteral("650000000000000"));
@@ -410,7 +417,7 @@ TEST(CalculatorWindow, NoReportOpensOverAnotherBoxOfTheWindow) {
     test::FakePrinter printer;
     test::TempFolder folder;
     AppContext context(dialogs, screen, printer, ",", folder.path());
-    context.calcTarget = 1;
+    context.calcTarget = Franc;
     test::RecordingNavigator navigator;
     CalculatorWindow w(context, navigator);
     w.show();
@@ -429,7 +436,7 @@ TEST(CalculatorWindow, NoReportOpensOverAnotherBoxOfTheWindow) {
 }
 
 TEST(CalculatorWindow, ReduireMinimisesAndTheTicksGoOn) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     press(w, "2");
     w.cmdReduire->trigger();
@@ -440,7 +447,7 @@ TEST(CalculatorWindow, ReduireMinimisesAndTheTicksGoOn) {
 }
 
 TEST(CalculatorWindow, LayoutFollowsTheTwips) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     struct Case {
         const char* control;
@@ -483,7 +490,7 @@ TEST(CalculatorWindow, LayoutFollowsTheTwips) {
 }
 
 TEST(CalculatorWindow, KeyFramesLieBehindTheirKeysInTheirColours) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     const QObjectList& stack = w.client->children();
     struct Case {
@@ -512,7 +519,7 @@ TEST(CalculatorWindow, KeyFramesLieBehindTheirKeysInTheirColours) {
 }
 
 TEST(CalculatorWindow, FixedWindowWithTheStylesAndMenuOfItsDesign) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     EXPECT_EQ(w.objectName(), QStringLiteral("frmCalc"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Calculette"));
@@ -578,7 +585,7 @@ TEST(CalculatorWindow, FixedWindowWithTheStylesAndMenuOfItsDesign) {
 }
 
 TEST(CalculatorWindow, EveryCaptionFitsItsControl) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     struct Text {
         QWidget* control;
@@ -600,6 +607,33 @@ TEST(CalculatorWindow, EveryCaptionFitsItsControl) {
         EXPECT_LE(metrics.horizontalAdvance(QLatin1String(t.text)), t.control->width() - 4);
         EXPECT_LE(metrics.height(), t.control->height());
     }
+}
+
+// Return and the keypad's Enter click the focused key; the letter of a menu entry triggers it at
+// once.
+TEST(CalculatorWindow, EnterClicksTheFocusedKeyAndMenuLettersActAtOnce) {
+    OpenCalculator open(Franc);
+    CalculatorWindow& w = *open.window;
+    QApplication::setActiveWindow(&w);
+    // 7 7 + 3 =, each key focused and entered.
+    const std::pair<QPushButton*, Qt::Key> keys[] = {
+        {w.Number[7], Qt::Key_Return},   {w.Number[7], Qt::Key_Enter},
+        {w.Operator[1], Qt::Key_Enter},  {w.Number[3], Qt::Key_Return},
+        {w.Operator[4], Qt::Key_Return},
+    };
+    for (const auto& [key, enter] : keys) {
+        key->setFocus();
+        QTest::keyClick(key, enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    }
+    EXPECT_EQ(w.Readout->text(), QStringLiteral("80"));
+
+    // Alt+P opens the menu; its letter D chooses the dollar before any timer runs.
+    QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, w.cmdProgramme);
+    QTest::keyPress(menu, Qt::Key_D);
+    EXPECT_EQ(open.t.context.calcTarget, Dollar);
+    EXPECT_EQ(w.lbl2->text(), QStringLiteral("Dollar"));
 }
 
 }  // namespace

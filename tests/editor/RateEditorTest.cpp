@@ -7,8 +7,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -25,6 +28,7 @@
 #include "support/NestingDialogs.h"
 #include "support/RecordingNavigator.h"
 #include "ui/Fonts.h"
+#include "ui/QtDialogs.h"
 
 namespace quorvel {
 namespace {
@@ -395,7 +399,7 @@ TEST(RateEditor, QuitterAfterKeyingAsksAndNoLeavesTheFileAsItWas) {
     OpenEditor open;
     select(*open.editor, 1);
     key(*open.editor, "78");
-    open.t.dialogs.answers = {false};
+    open.t.dialogs.answers = {Answer::No};
     QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
     EXPECT_EQ(open.t.folder.read(), ratesFile());
@@ -421,7 +425,7 @@ TEST(RateEditor, QuitterAfterKeyingAsksAndYesWritesTheLabelsTexts) {
     select(editor, 19);
     key(editor, ",5");
     const std::string expected = labelBytes(editor);
-    open.t.dialogs.answers = {true};
+    open.t.dialogs.answers = {Answer::Yes};
     QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
 
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
@@ -435,12 +439,81 @@ TEST(RateEditor, QuitterAfterKeyingAsksAndYesWritesTheLabelsTexts) {
     EXPECT_TRUE(open.closed());
 }
 
+// Escape on the quit question, or a close of its box asked for by the desktop, is not No: the
+// editor stays as if Quitter had not been pressed, keyed rates and unsaved mark included, and
+// nothing is written. Only No throws the keyed rates away.
+TEST(RateEditor, ADismissedQuitQuestionLeavesTheEditorAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(QMessageBox&)> dismiss;
+    } cases[] = {
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
+        {"a close asked for by the desktop", [](QMessageBox& box) { box.windowHandle()->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        folder.write(ratesFile());
+        QtDialogs dialogs;
+        test::FakeScreen screen;
+        test::FakePrinter printer;
+        AppContext context(dialogs, screen, printer, ",", folder.path());
+        test::RecordingNavigator navigator;
+        QPointer<RateEditor> editor = new RateEditor(context, navigator);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->show();
+        select(*editor, 1);
+        key(*editor, "78");
+
+        // Each box is answered by `answer` once it is up.
+        auto onTheNextBox = [](std::function<void(QMessageBox&)> answer) {
+            QTimer::singleShot(0, [answer] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->text(), RateEditor::QuitQuestion);
+                answer(*box);
+            });
+        };
+        onTheNextBox(c.dismiss);
+        QTest::mouseClick(editor->cmdQuitter, Qt::LeftButton);
+        processDeferredDeletes();
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(text(*editor, 1), QStringLiteral("78."));
+        EXPECT_EQ(editor->state().RatesModified, 1);
+        EXPECT_EQ(folder.read(), ratesFile());
+        EXPECT_TRUE(navigator.calls.empty());
+
+        // Quitter asks again, and No ends the visit without a save.
+        onTheNextBox([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+        QTest::mouseClick(editor->cmdQuitter, Qt::LeftButton);
+        EXPECT_EQ(navigator.calls, std::vector<std::string>{"showMain"});
+        EXPECT_EQ(folder.read(), ratesFile());
+        processDeferredDeletes();
+        EXPECT_TRUE(editor.isNull());
+    }
+}
+
+TEST(RateEditor, ADismissedQuestionKeepsTheEditorThroughTheDouble) {
+    OpenEditor open;
+    select(*open.editor, 1);
+    key(*open.editor, "78");
+    open.t.dialogs.answers = {Answer::Dismissed, Answer::Dismissed};
+    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    EXPECT_EQ(open.t.dialogs.boxes, (std::vector<RecordedBox>{QuitQuestion, QuitQuestion}));
+    ASSERT_FALSE(open.closed());
+    EXPECT_EQ(open.editor->state().RatesModified, 1);
+    EXPECT_EQ(open.t.folder.read(), ratesFile());
+    EXPECT_TRUE(open.navigator.calls.empty());
+}
+
 TEST(RateEditor, ADigitWithNoRowSelectedChangesNothingYetQuitterAsks) {
     OpenEditor open;
     key(*open.editor, "42");
     for (int row = 1; row <= RateCount; ++row) EXPECT_NE(text(*open.editor, row), "42.");
     EXPECT_EQ(text(*open.editor, 1), QStringLiteral("6.5"));
-    open.t.dialogs.answers = {false};
+    open.t.dialogs.answers = {Answer::No};
     QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
     EXPECT_TRUE(open.closed());
@@ -468,7 +541,7 @@ TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
     EXPECT_EQ(open.t.context.rateStore.entry(1), RateEntry(6.5));
 
     // Quitter asks again; Yes ends in another failed save and the editor stays open.
-    open.t.dialogs.answers = {true};
+    open.t.dialogs.answers = {Answer::Yes};
     QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
     ASSERT_EQ(open.t.dialogs.boxes.size(), 3u);
     EXPECT_EQ(open.t.dialogs.boxes[1], QuitQuestion);
@@ -481,7 +554,7 @@ TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
 
     // Once the file can be written again the same keyed rates are saved.
     std::filesystem::remove_all(file);
-    open.t.dialogs.answers = {true};
+    open.t.dialogs.answers = {Answer::Yes};
     QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
     EXPECT_EQ(open.t.dialogs.boxes.size(), 4u);
     EXPECT_EQ(open.t.folder.read().substr(0, 4), "7.\r\n");
@@ -527,7 +600,7 @@ TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
     QTest::mouseClick(editor.cmdImprimer, Qt::LeftButton);
 
     const PrintRequest& request = open.t.context.printRequest;
-    EXPECT_EQ(request.openerId, OpenerMiseajour);
+    EXPECT_EQ(request.openerId, Opener::Miseajour);
     for (int row = 1; row <= RateCount; ++row)
         EXPECT_EQ(request.valueTexts[static_cast<std::size_t>(row - 1)],
                   text(editor, row).toStdString())
@@ -550,7 +623,7 @@ TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
     key(editor, "9");  // the entry goes on
     EXPECT_EQ(text(editor, 1), QStringLiteral("789."));
-    open.t.dialogs.answers = {false};
+    open.t.dialogs.answers = {Answer::No};
     QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
 }
@@ -616,11 +689,11 @@ TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothi
 
     // The quit question, answered No: only the quit goes on.
     std::filesystem::remove_all(file);
-    dialogs.recorded.answers = {false};
+    dialogs.recorded.answers = {Answer::No};
     QTest::mouseClick(editor->cmdQuitter, Qt::LeftButton);
     EXPECT_EQ(dialogs.recorded.boxes.size(), 2u);
     EXPECT_EQ(navigator.calls, std::vector<std::string>{"showMain"});
-    EXPECT_EQ(context.printRequest.openerId, NoOpener);
+    EXPECT_EQ(context.printRequest.openerId, Opener::None);
     EXPECT_FALSE(std::filesystem::exists(file));
     processDeferredDeletes();
     EXPECT_TRUE(alive.isNull());
@@ -687,6 +760,53 @@ TEST(RateEditor, APanelOpenedAfterASaveConvertsWithTheNewRates) {
     panel.onTimer1Tick();
     EXPECT_EQ(panel.valueLabels[0]->text(), QStringLiteral("6"));
     EXPECT_EQ(panel.valueLabels[1]->text(), QStringLiteral("1,5"));
+}
+
+// Return and the keypad's Enter click the focused button; on an option button they do nothing,
+// for no button is a default.
+TEST(RateEditor, EnterClicksTheFocusedButtonAndNoOther) {
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(enter == Qt::Key_Return ? "Return" : "keypad Enter");
+        const Qt::KeyboardModifiers modifiers =
+            enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        OpenEditor open;
+        RateEditor& editor = *open.editor;
+        QApplication::setActiveWindow(&editor);
+        select(editor, 1);
+        editor.Option[0]->setFocus();
+        QTest::keyClick(editor.Option[0], enter, modifiers);
+        EXPECT_TRUE(open.navigator.calls.empty());
+        EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
+
+        editor.Number[4]->setFocus();
+        QTest::keyClick(editor.Number[4], enter, modifiers);
+        EXPECT_EQ(text(editor, 1), QStringLiteral("4."));
+        editor.cmdImprimer->setFocus();
+        QTest::keyClick(editor.cmdImprimer, enter, modifiers);
+        EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"openPrintSheet"});
+        open.navigator.showOpener();
+        open.t.dialogs.answers = {Answer::No};
+        editor.cmdQuitter->setFocus();
+        QTest::keyClick(editor.cmdQuitter, enter, modifiers);
+        EXPECT_EQ(open.navigator.calls,
+                  (std::vector<std::string>{"openPrintSheet", "showOpener", "showMain"}));
+        EXPECT_TRUE(open.closed());
+    }
+}
+
+// Alt+E saves as soon as it is pressed; the button then shows pressed for a moment only.
+TEST(RateEditor, EnregistrersAccessKeySavesAtOnce) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    QApplication::setActiveWindow(&editor);
+    select(editor, 1);
+    key(editor, "7");
+    QTest::keyPress(&editor, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(open.t.folder.read().substr(0, 4), "7.\r\n");
+    EXPECT_EQ(editor.state().RatesModified, 0);
+    QTest::keyRelease(&editor, Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.cmdEnregistrer->isDown(); }, 1000));
+    EXPECT_TRUE(open.t.dialogs.boxes.empty());
 }
 
 }  // namespace
