@@ -95,7 +95,7 @@ man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manual" 2
 for section in NAME SYNOPSIS DESCRIPTION ENVIRONMENT FILES; do
     grep -q "^$section" "$scratch/manual.txt" || xs_fail "the manual page has no $section section"
 done
-for name in Change.txt XDG_DATA_HOME QUORVEL_PROGRAM QUORVEL_DEFAULT_RATES \
+for name in Change.txt XDG_DATA_HOME QUORVEL_PROGRAM QUORVEL_DEFAULT_RATES QT_QPA_PLATFORM \
     "/$launcher" "/$program" "/$default_rates"; do
     grep -qF -- "$name" "$scratch/manual.txt" || xs_fail "the manual page does not mention $name"
 done
