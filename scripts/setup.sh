@@ -10,14 +10,17 @@ QUORVEL_BUILD_PACKAGES=(
 )
 
 # To run the whole test suite: a real X server, a private print server with a PDF queue,
-# the desktop-file and AppStream validators, the Debian package tools, clang for the fuzzers,
-# Python with Xlib for the monkey test, clang-format for the format check.
+# the desktop-file and AppStream validators, the Debian package tools and lintian, clang for the fuzzers,
+# Python with Xlib for the monkey test, clang-format for the format check, a real window manager
+# (xfwm4, in a D-Bus session of its own), a Wayland compositor with XWayland and Qt's Wayland
+# platform.
 QUORVEL_TEST_PACKAGES=(
     xvfb xauth x11-utils xdotool imagemagick
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-    desktop-file-utils appstream dpkg-dev fakeroot file
+    desktop-file-utils appstream dpkg-dev fakeroot file lintian man-db
     clang libclang-rt-14-dev llvm clang-format
     python3 python3-xlib locales
+    xfwm4 dbus-bin weston xwayland qt6-wayland
 )
 
 quorvel_root() {

@@ -218,6 +218,7 @@ void ConversionPanel::onLoad() {
     steps.step([this] {
         move(x(), centredPosition(frameGeometry().size(), m_context.screen.size()).y());
     });
+    centreWhenFramed(*this, m_context.screen);
     steps.step([this] { Timer1->start(100); });
     steps.step([this] {
         m_keypad.initialise();

@@ -47,9 +47,72 @@ QPoint centredPosition(const QSize& outerSize, const QSize& screenSize) {
                   (screenSize.height() - outerSize.height()) / 2);
 }
 
+namespace {
+
+// A window manager frames a window only once it maps it: until then the outer size is the client
+// size, and a window centred before its first showing sits half its frame off the centre. This
+// watcher waits for the first move that comes with the frame (the window manager placing the
+// framed window) and centres the window again on its outer size, once. Where nothing frames the
+// window (no window manager, or a platform whose margins are there from the start) the outer size
+// stays what it was when the window was shown, and the window stays where it is.
+class CentreWhenFramed final : public QObject {
+public:
+    CentreWhenFramed(QWidget& window, QSize screenSize)
+        : QObject(&window), m_window(window), m_screenSize(screenSize) {
+        setObjectName(name());
+        window.installEventFilter(this);
+    }
+
+    // Found by name: without a meta-object of its own, a search by type would match any child.
+    static QString name() { return QStringLiteral("centreWhenFramed"); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+                if (!m_shownSize.isValid()) m_shownSize = m_window.frameGeometry().size();
+                break;
+            case QEvent::Move:
+                if (m_shownSize.isValid()) {
+                    const QSize outer = m_window.frameGeometry().size();
+                    if (outer != m_shownSize) {
+                        m_window.removeEventFilter(this);
+                        deleteLater();
+                        m_window.move(centredPosition(outer, m_screenSize));
+                    }
+                }
+                break;
+            case QEvent::Hide:
+                // Only the first showing is framed anew; a window shown again keeps its place.
+                if (m_shownSize.isValid()) {
+                    m_window.removeEventFilter(this);
+                    deleteLater();
+                }
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    QSize m_screenSize;
+    QSize m_shownSize;
+};
+
+}  // namespace
+
 void centreOnScreen(QWidget& window, const Screen& screen) {
     // move() places the outer top-left corner of a top-level window.
     window.move(centredPosition(window.frameGeometry().size(), screen.size()));
+    centreWhenFramed(window, screen);
+}
+
+void centreWhenFramed(QWidget& window, const Screen& screen) {
+    if (window.isVisible() ||
+        window.findChild<QObject*>(CentreWhenFramed::name(), Qt::FindDirectChildrenOnly))
+        return;
+    new CentreWhenFramed(window, screen.size());
 }
 
 }  // namespace quorvel

@@ -18,8 +18,15 @@ void setupFixedWindow(QWidget& window, const QString& objectName, const QString&
                       TitleBar titleBar = TitleBar::WithCaption);
 
 // left = (screen width - window width) / 2 and top = (screen height - window height) / 2, with
-// the window's outer size (its frame, when the window system has given it one).
+// the window's outer size (its frame, when the window system has given it one). A window not
+// shown yet is centred again by centreWhenFramed.
 void centreOnScreen(QWidget& window, const Screen& screen);
+
+// For a window centred before its first showing: once the window manager has framed it, which it
+// does only on mapping it, centres it again with the outer size it then has. Nothing moves where
+// the outer size when shown is the final one (no window manager, or no frame). Does nothing for a
+// window already shown.
+void centreWhenFramed(QWidget& window, const Screen& screen);
 
 // Draws the window's background white. The window's palette stays the application's, so its
 // buttons share the style's cached bevels with every other window instead of adding bevels keyed

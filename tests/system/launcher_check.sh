@@ -16,10 +16,10 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The stand-in program: writes its pid, working directory and arguments to $RECORD.
+# The stand-in program: writes its pid, working directory, arguments and Qt platform to $RECORD.
 cat >"$scratch/program" <<'EOF'
 #!/bin/sh
-{ echo "pid=$$"; echo "cwd=$(pwd -P)"; echo "args=$*"; } >"$RECORD"
+{ echo "pid=$$"; echo "cwd=$(pwd -P)"; echo "args=$*"; echo "platform=${QT_QPA_PLATFORM-unset}"; } >"$RECORD"
 EOF
 chmod +x "$scratch/program"
 
@@ -31,7 +31,8 @@ run_launcher() {
     rm -f -- "$RECORD"
     local start="$scratch/$case_name/start"
     mkdir -p -- "$start"
-    local env_args=(-u XDG_DATA_HOME -u QUORVEL_PROGRAM -u QUORVEL_DEFAULT_RATES)
+    local env_args=(-u XDG_DATA_HOME -u QUORVEL_PROGRAM -u QUORVEL_DEFAULT_RATES
+        -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY)
     if [ -n "$home" ]; then env_args+=(HOME="$home"); else env_args=(-u HOME "${env_args[@]}"); fi
     status=0
     (cd "$start" && exec env "${env_args[@]}" "$@" "$launcher" one "two words") \
@@ -131,6 +132,26 @@ home=
 run_launcher "${program_env[@]}"
 [ "$status" -ne 0 ] || fail "no HOME and no XDG_DATA_HOME gave status 0"
 [ -z "$record" ] || fail "the program ran without a data folder"
+
+# The window system: X11 wherever an X display is there (XWayland in a Wayland session), Wayland
+# only without one, and a platform set by the user is kept.
+platform_cases=(
+    "x11-session|DISPLAY=:5|xcb"
+    "wayland-session-with-xwayland|DISPLAY=:5 WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=wayland|xcb"
+    "wayland-only|WAYLAND_DISPLAY=wayland-0|wayland"
+    "user-choice-kept|DISPLAY=:5 WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland|wayland"
+    "user-choice-offscreen|DISPLAY=:5 QT_QPA_PLATFORM=offscreen|offscreen"
+    "no-display|XDG_SESSION_TYPE=tty|unset"
+)
+for platform_case in "${platform_cases[@]}"; do
+    IFS='|' read -r case_name assignments expected <<<"$platform_case"
+    new_home
+    read -ra session_env <<<"$assignments"
+    run_launcher "${program_env[@]}" "${session_env[@]}"
+    expect_started_in "$home/.local/share/quorvel"
+    grep -qxF "platform=$expected" <<<"$record" ||
+        fail "expected the platform $expected: $(grep platform= <<<"$record")"
+done
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)" >&2

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder with CPack and checks it as a user would meet it:
-# its control fields and file list, its desktop entry and metadata as installed, then, unpacked
+# its control fields and file list, lintian's verdict, its desktop entry and metadata as
+# installed, its changelog and manual page, then, unpacked
 # into a scratch root, its launcher started under a private Xvfb in a fresh HOME: the main window
 # appears and the data folder receives the default rates, which a second start leaves alone.
 # Usage: package_check.sh <build folder> <source Change.txt> <bindir> <libexecdir> <datadir>
@@ -14,7 +15,8 @@ bindir=$3
 libexecdir=$4
 datadir=$5
 xs_require cpack cmake dpkg-deb dpkg dpkg-shlibdeps dpkg-dev file file \
-    desktop-file-validate desktop-file-utils appstreamcli appstream \
+    desktop-file-validate desktop-file-utils appstreamcli appstream lintian lintian \
+    dpkg-parsechangelog dpkg-dev man man-db \
     Xvfb xvfb xdotool xdotool xwininfo x11-utils
 
 xs_make_scratch
@@ -57,6 +59,16 @@ for path in "$launcher" "$program"; do
     grep -Eq "^-rwxr-xr-x .* \./$path$" "$scratch/contents" || xs_fail "./$path is not executable"
 done
 
+echo "== lintian"
+# Any error or warning fails; the pedantic and informational notes are shown, and an override
+# that no longer matches anything is a warning too.
+lintian_status=0
+lintian --pedantic --display-info --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
+    lintian_status=$?
+grep -v "running with root privileges" "$scratch/lintian.log" || echo "no tags"
+[ "$lintian_status" -eq 0 ] || xs_fail "lintian rejects the package (status $lintian_status)"
+! grep -Eq "^[EW]: " "$scratch/lintian.log" || xs_fail "lintian reports errors or warnings"
+
 echo "== Unpacked into a scratch root"
 root="$scratch/root"
 dpkg -x "$deb" "$root"
@@ -68,6 +80,25 @@ for size in "${sizes[@]}"; do
         xs_fail "the ${size}x${size} icon is $(file -b "$png")"
 done
 file -b "${root}/${icons[0]}" | grep -q "SVG" || xs_fail "the scalable icon is not an SVG file"
+readelf -d "$root/$program" | grep -Eq "FLAGS.*BIND_NOW|FLAGS_1.*NOW" ||
+    xs_fail "the program is not linked with -z now"
+readelf -S "$root/$program" | grep -q "\.comment" && xs_fail "the program still has a .comment section"
+
+# The changelog names the package's own version first; the manual page formats without a warning.
+changelog="$root/usr/share/doc/quorvel/changelog.gz"
+manual="$root/usr/share/man/man1/quorvel.1.gz"
+changelog_version=$(dpkg-parsechangelog -l "$changelog" -S Version)
+[ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] ||
+    xs_fail "the changelog's last version $changelog_version is not the package's"
+man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manual" 2>&1 >"$scratch/manual.txt")
+[ -z "$man_warnings" ] || xs_fail "the manual page formats with warnings: $man_warnings"
+for section in NAME SYNOPSIS DESCRIPTION ENVIRONMENT FILES; do
+    grep -q "^$section" "$scratch/manual.txt" || xs_fail "the manual page has no $section section"
+done
+for name in Change.txt XDG_DATA_HOME QUORVEL_PROGRAM QUORVEL_DEFAULT_RATES QT_QPA_PLATFORM \
+    "/$launcher" "/$program" "/$default_rates"; do
+    grep -qF -- "$name" "$scratch/manual.txt" || xs_fail "the manual page does not mention $name"
+done
 
 desktop-file-validate "$root/$desktop" >"$scratch/desktop.log" 2>&1 || :
 if grep -Eq "error|warning" "$scratch/desktop.log"; then

@@ -125,6 +125,7 @@ xs_make_scratch() {
 
 xs_clean_up() {
     [ -n "${pid:-}" ] && xs_end "$pid"
+    xs_stop_weston
     xs_stop_xvfb
     rm -rf -- "$scratch"
 }
@@ -135,4 +136,44 @@ xs_keys() {
     shift
     timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
     xdotool key --delay 30 "$@"
+}
+
+# Starts the Wayland compositor weston (Debian's weston, with xwayland for its X11 clients) inside
+# the Xvfb of xs_start_xvfb, as a window of the whole screen's size: the test's keys and clicks
+# on Xvfb reach weston's seat, which hands them to its Wayland and XWayland clients. No panel, no
+# idle blanking, debugging protocols on (for weston-screenshooter). Exports WAYLAND_DISPLAY and
+# sets XS_WESTON_PID, XS_WESTON_WINDOW (its window on Xvfb) and XS_XWAYLAND_DISPLAY (":N", the
+# display of weston's XWayland). XDG_RUNTIME_DIR must be a private folder. Returns 1, with
+# weston's log on stderr, when weston does not come up. Arguments: a scratch folder, the geometry
+# (default 1024x768).
+xs_start_weston() {
+    local folder=$1 geometry=${2:-1024x768}
+    local log="$folder/weston.log"
+    printf '[core]\nxwayland=true\nidle-time=0\n[shell]\npanel-position=none\nbackground-color=0xff808080\nlocking=false\nstartup-animation=none\nanimation=none\n' \
+        >"$folder/weston.ini"
+    : >"$log"
+    weston --backend=x11-backend.so --use-pixman --width="${geometry%x*}" --height="${geometry#*x}" \
+        --socket=quorvel-wayland --config="$folder/weston.ini" --debug --log="$log" \
+        >"$folder/weston.out" 2>&1 &
+    XS_WESTON_PID=$!
+    if ! xs_wait_until 20 grep -q "xserver listening on display" "$log"; then
+        cat "$log" "$folder/weston.out" >&2
+        xs_stop_weston
+        return 1
+    fi
+    XS_XWAYLAND_DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)
+    export WAYLAND_DISPLAY=quorvel-wayland
+    XS_WESTON_WINDOW=$(xdotool search --onlyvisible --pid "$XS_WESTON_PID" 2>/dev/null | head -n 1)
+    [ -n "$XS_WESTON_WINDOW" ] || XS_WESTON_WINDOW=$(xwininfo -root -children |
+        awk '/"Weston Compositor/ { print $1; exit }')
+    [ -n "$XS_WESTON_WINDOW" ] || { xs_stop_weston; return 1; }
+}
+
+# Ends the weston started by xs_start_weston (its XWayland and helpers end with it).
+xs_stop_weston() {
+    if [ -n "${XS_WESTON_PID:-}" ]; then
+        kill "$XS_WESTON_PID" 2>/dev/null || :
+        wait "$XS_WESTON_PID" 2>/dev/null || :
+        XS_WESTON_PID=
+    fi
 }

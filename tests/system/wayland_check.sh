@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The program in a Wayland session: a real compositor (weston, with XWayland) inside a private
+# Xvfb, whose keyboard the test drives. First the launcher as a Wayland session starts it, with
+# both WAYLAND_DISPLAY and XWayland's DISPLAY set: the program must run through X11 and show its
+# main window there, centred. Then with QT_QPA_PLATFORM=wayland forced: the program must run as a
+# Wayland client (no X11 window), show its main window and the rate editor (as the client's own
+# protocol log shows), act on its access keys and save Change.txt from the editor.
+# Skipped (77) when weston cannot start on this machine.
+# Usage: wayland_check.sh <launcher> <program> <default Change.txt>
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
+
+launcher=$1
+program=$2
+default_rates=$3
+xs_require Xvfb xvfb xdotool xdotool xwininfo x11-utils weston weston Xwayland xwayland
+[ -x "$program" ] || xs_fail "no program at $program"
+qt_plugins=$(dirname "$(find /usr/lib -path '*/qt6/plugins/platforms/libqxcb.so' -print -quit)")
+[ -e "$qt_plugins/libqwayland-generic.so" ] ||
+    xs_fail "Qt has no Wayland platform: install the Debian package qt6-wayland"
+
+xs_make_scratch
+mkdir -m 700 "$scratch/runtime" "$scratch/home"
+export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" XDG_SESSION_TYPE=wayland
+export QUORVEL_PROGRAM="$program" QUORVEL_DEFAULT_RATES="$default_rates"
+export CUPS_SERVER="$scratch/no-cups-here"
+unset XDG_DATA_HOME QT_QPA_PLATFORM WAYLAND_DISPLAY
+data="$HOME/.local/share/quorvel"
+
+xs_start_xvfb "$scratch" 1024x768x24
+if ! xs_start_weston "$scratch"; then
+    echo "SKIP: weston cannot run a session on this machine"
+    exit 77
+fi
+outer_display=$DISPLAY
+echo "weston on Xvfb $outer_display: Wayland display $WAYLAND_DISPLAY, XWayland $XS_XWAYLAND_DISPLAY"
+
+# Keys go to Xvfb, where weston's window has the focus; weston hands them to the focused client.
+keys() {
+    timeout 5 xdotool windowfocus --sync "$XS_WESTON_WINDOW" 2>/dev/null || :
+    xdotool key --delay 30 "$@"
+}
+
+# Waits for the program to end after its own Quitter; fails on any other status.
+expect_exit() {
+    xs_wait_for_exit "$pid" 10 || xs_fail "$1: the program still runs 10 seconds after Quitter"
+    pid=
+    [ "$XS_STATUS" -eq 0 ] || { cat "$scratch/$1.log" >&2; xs_fail "$1: exit status $XS_STATUS"; }
+}
+
+echo "== The chosen path: X11 through XWayland"
+(cd "$scratch" && DISPLAY=$XS_XWAYLAND_DISPLAY exec "$launcher") >"$scratch/xwayland.log" 2>&1 &
+pid=$!
+found=0
+window=$(DISPLAY=$XS_XWAYLAND_DISPLAY xs_wait_for_window_of "$pid" 30) || found=$?
+if [ "$found" -ne 0 ]; then
+    cat "$scratch/xwayland.log" >&2
+    xs_fail "no X11 window of the program appeared on XWayland (status $found)"
+fi
+tr '\0' '\n' <"/proc/$pid/environ" | grep -qx "QT_QPA_PLATFORM=xcb" ||
+    xs_fail "the launcher did not choose xcb in a session with an X display"
+read -r x y width height < <(DISPLAY=$XS_XWAYLAND_DISPLAY xs_geometry "$window")
+expected="$(((1024 - 306) / 2)) $(((768 - 140) / 2)) 306 140"
+[ "$x $y $width $height" = "$expected" ] ||
+    xs_fail "main window on XWayland at x y width height = $x $y $width $height, expected $expected"
+echo "main window $window on XWayland at $x,$y, $width x $height: centred"
+keys alt+q
+expect_exit xwayland
+echo "Quitter ended it with status 0"
+
+echo "== Forced: QT_QPA_PLATFORM=wayland"
+# The client's protocol log shows its windows: a title set on a toplevel, the keyboard entering it.
+(cd "$scratch" && DISPLAY=$XS_XWAYLAND_DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+    exec "$launcher") >"$scratch/wayland.log" 2>&1 &
+pid=$!
+
+# Waits until the log holds `count` lines matching a pattern. Arguments: count, pattern, what.
+await_log() {
+    local count=$1 pattern=$2
+    if ! xs_wait_until 20 sh -c '[ "$(grep -cE -e "$1" "$2")" -ge "$3" ]' - "$pattern" \
+        "$scratch/wayland.log" "$count"; then
+        xs_gone "$pid" && { tail -n 40 "$scratch/wayland.log" >&2; xs_fail "the program ended: $3"; }
+        xs_fail "$3: not seen in the client's protocol log"
+    fi
+}
+toplevel='-> xdg_toplevel@[0-9]+\.set_title'
+entered='wl_keyboard@[0-9]+\.enter'
+await_log 1 "$entered" "the main window shown and focused"
+[ -z "$(DISPLAY=$XS_XWAYLAND_DISPLAY xs_windows_of "$pid")" ] ||
+    xs_fail "the forced Wayland program shows an X11 window"
+echo "main window shown as a Wayland toplevel"
+
+inode=$(stat -c %i "$data/Change.txt")
+keys alt+m
+await_log 1 "$toplevel\(\"Modification des taux de change\"\)" "the rate editor"
+await_log 2 "$entered" "the rate editor focused"
+echo "Mise à jour opened the rate editor"
+keys alt+e
+xs_wait_until 10 sh -c '[ "$(stat -c %i "$1")" != "$2" ]' - "$data/Change.txt" "$inode" ||
+    xs_fail "Enregistrer did not save Change.txt"
+cmp -s "$data/Change.txt" "$default_rates" || xs_fail "the saved Change.txt differs from the rates shown"
+echo "Enregistrer saved Change.txt"
+keys alt+q
+await_log 3 "$entered" "the main window back"
+keys alt+q
+expect_exit wayland
+echo "Quitter on the new main window ended it with status 0"
+echo "wayland: all checks passed"
