@@ -9,11 +9,13 @@ QUORVEL_BUILD_PACKAGES=(
     iso-flags-svg fonts-liberation2
 )
 
-# To run the whole test suite: a real X server, a private print server with a PDF queue,
-# the desktop-file and AppStream validators, the Debian package tools, clang for the fuzzers,
-# Python with Xlib for the monkey test, clang-format for the format check.
+# To run the whole test suite: a real X server, GNOME's dark theme through Qt's GTK platform
+# theme, a private print server with a PDF queue, the desktop-file and AppStream validators, the
+# Debian package tools, clang for the fuzzers, Python with Xlib for the monkey and theme tests,
+# clang-format for the format check.
 QUORVEL_TEST_PACKAGES=(
     xvfb xauth x11-utils xdotool imagemagick
+    qt6-gtk-platformtheme gnome-themes-extra
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     desktop-file-utils appstream dpkg-dev fakeroot file
     clang libclang-rt-14-dev llvm clang-format
