@@ -30,7 +30,9 @@ import time
 from Xlib import X, XK, display, error
 from Xlib.ext import xtest
 
-from xserver import PrivateDisplay
+# The shared module is read from the source tree: no bytecode is left there.
+sys.dont_write_bytecode = True
+from xserver import PrivateDisplay  # noqa: E402
 
 SCREEN = (1024, 768)
 # GNOME's dark style through Qt's GTK platform theme, and a style other than the windows' own,
@@ -572,6 +574,8 @@ def main():
         except Failed as failure:
             print("FAIL:", failure)
             return 1
+        finally:
+            x.close()
         if plain_gtk:
             print("FAIL: the run without a desktop theme loaded Qt's GTK platform theme")
             return 1

@@ -24,7 +24,9 @@ from Xlib import X, XK, display, error
 from Xlib import protocol
 from Xlib.ext import xtest
 
-from xserver import PrivateDisplay
+# The shared module is read from the source tree: no bytecode is left there.
+sys.dont_write_bytecode = True
+from xserver import PrivateDisplay  # noqa: E402
 
 RATES_FILE = re.compile(rb"\A(?:[0-9.E+-]*\r\n){19}\Z")
 BOX_TITLES = {"Erreur", "ATTENTION"}
@@ -247,6 +249,8 @@ class Monkey:
         print("monkey: %d events, %d starts, no fault found" % (self.events, self.starts))
 
     def close(self):
+        if getattr(self, "x", None) is not None:
+            self.x.close()
         self.display.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
