@@ -9,13 +9,14 @@ QUORVEL_BUILD_PACKAGES=(
     iso-flags-svg fonts-liberation2
 )
 
-# To run the whole test suite: a real X server, a private print server with a PDF queue,
-# the desktop-file and AppStream validators, the Debian package tools and lintian, clang for the fuzzers,
-# Python with Xlib for the monkey test, clang-format for the format check, a real window manager
-# (xfwm4, in a D-Bus session of its own), a Wayland compositor with XWayland and Qt's Wayland
-# platform.
+# To run the whole test suite: a real X server, GNOME's dark theme through Qt's GTK platform
+# theme, a private print server with a PDF queue, the desktop-file and AppStream validators, the
+# Debian package tools and lintian, clang for the fuzzers, Python with Xlib for the monkey and
+# theme tests, clang-format for the format check, a real window manager (xfwm4, in a D-Bus session
+# of its own), a Wayland compositor with XWayland and Qt's Wayland platform.
 QUORVEL_TEST_PACKAGES=(
     xvfb xauth x11-utils xdotool imagemagick
+    qt6-gtk-platformtheme gnome-themes-extra
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     desktop-file-utils appstream dpkg-dev fakeroot file lintian man-db
     clang libclang-rt-14-dev llvm clang-format

@@ -5,6 +5,7 @@
 #include <QPixmapCache>
 
 #include "ui/Flags.h"
+#include "ui/Look.h"
 #include "ui/QtDialogs.h"
 
 namespace quorvel {
@@ -15,6 +16,7 @@ void setUpApplication(QApplication& app) {
     QApplication::setWindowIcon(appIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     installSystemTranslations(app);
+    holdLook();
     // The style caches the bevels it draws under keys that include each window's palette, and
     // every window made anew has a palette of its own: with the default 10 MB the cache would
     // fill with bevels of windows long closed. A small cache holds what the open window needs.

@@ -24,37 +24,20 @@ from Xlib import X, XK, display, error
 from Xlib import protocol
 from Xlib.ext import xtest
 
+# The shared module is read from the source tree: no bytecode is left there.
+sys.dont_write_bytecode = True
+from xserver import PrivateDisplay  # noqa: E402
+
 RATES_FILE = re.compile(rb"\A(?:[0-9.E+-]*\r\n){19}\Z")
 BOX_TITLES = {"Erreur", "ATTENTION"}
 ACCESS_KEYS = "comqieapfdr"
-
-
-class Display:
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read_end)
-        self.name = ":" + number.decode().strip()
-
-    def close(self):
-        self.server.terminate()
-        self.server.wait()
 
 
 class Monkey:
     def __init__(self, args):
         self.args = args
         self.random = random.Random(args.seed)
-        self.display = Display()
+        self.display = PrivateDisplay()
         self.folder = tempfile.mkdtemp(prefix="quorvel-monkey-")
         shutil.copyfile(args.rates, os.path.join(self.folder, "Change.txt"))
         self.env = dict(os.environ, DISPLAY=self.display.name, QT_QPA_PLATFORM="xcb",
@@ -87,9 +70,10 @@ class Monkey:
         self.delete_atom = self.x.intern_atom("WM_DELETE_WINDOW")
 
     def start(self):
-        self.log = open(os.path.join(self.folder, "program.log"), "ab")
-        self.process = subprocess.Popen([self.args.program], cwd=self.folder, env=self.env,
-                                        stdout=subprocess.DEVNULL, stderr=self.log)
+        # The program writes into its own copy of the log's descriptor.
+        with open(os.path.join(self.folder, "program.log"), "ab") as log:
+            self.process = subprocess.Popen([self.args.program], cwd=self.folder, env=self.env,
+                                            stdout=subprocess.DEVNULL, stderr=log)
         self.starts += 1
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
@@ -265,6 +249,8 @@ class Monkey:
         print("monkey: %d events, %d starts, no fault found" % (self.events, self.starts))
 
     def close(self):
+        if getattr(self, "x", None) is not None:
+            self.x.close()
         self.display.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
