@@ -502,7 +502,8 @@ def walk(session):
     box = s.await_window("the question on quitting", name="ATTENTION")
     s.capture("question box", window=box, places=[WHOLE])
     box.set_input_focus(X.RevertToParent, X.CurrentTime)
-    s.press("Escape")
+    # Non's letter: only Non leaves without saving (Escape would keep the editor open).
+    s.press("n")
     main_window()
 
     # Without a rates file, the euro panel reports it as it opens.
