@@ -13,10 +13,10 @@
 
 #include "app/AppContext.h"
 #include "app/Navigator.h"
-#include "calculator/CalculatorEngine.h"
+#include "calculator/Calculator.h"
 #include "calculator/CalculatorReports.h"
 #include "calculator/CurrencyReadout.h"
-#include "conversion/AmountKeypad.h"
+#include "ui/Keypad.h"
 
 namespace quorvel {
 
@@ -30,6 +30,7 @@ public:
     QWidget* client;
     QMenuBar* menuBar;
 
+    Keypad* keys;  // Number, Cancel and Decimal
     std::array<QPushButton*, 10> Number{};
     std::array<QPushButton*, 5> Operator{};  // "/", "+", "X", "-", "="
     QPushButton* Cancel;
@@ -63,8 +64,6 @@ public:
     // Refreshes ReadOut2 from the readout; a failed conversion keeps its text and is reported
     // once per failing state.
     void onTimer1Tick();
-    void onNumberClicked(int digit);
-    void onDecimalClicked();
     void onOperatorClicked(int index);
     // C: clears the calculation and runs the load sequence; the direction stays.
     void onCancelClicked();
@@ -87,7 +86,6 @@ private:
     void buildBottomRow();
     void buildMenu();
     void wire();
-    void showReadout();
     void showTarget(const CalcTargetInfo& target);
     void setLabels(const ReadoutLabels& labels);
     std::optional<CalcTargetInfo> target() const;
@@ -95,8 +93,7 @@ private:
     AppContext& m_context;
     Navigator& m_navigator;
     CalculatorReports m_reports;
-    AmountKeypad m_keypad;
-    CalculatorEngine m_engine;
+    Calculator m_calculator;
 };
 
 }  // namespace quorvel

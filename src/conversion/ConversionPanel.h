@@ -11,6 +11,7 @@
 #include "app/Navigator.h"
 #include "conversion/AmountKeypad.h"
 #include "currency/CurrencyTable.h"
+#include "ui/Keypad.h"
 
 namespace quorvel {
 
@@ -49,6 +50,7 @@ public:
     QLabel* Label39;
     QLabel* Label40;
     QLabel* Readout;
+    Keypad* keys;  // Number, Cancel and Decimal
     std::array<QPushButton*, 10> Number{};
     QPushButton* Cancel;
     QPushButton* Decimal;
@@ -61,9 +63,6 @@ public:
     void onLoad();
     // Puts the nineteen equivalents of the keyed amount into the value labels.
     void onTimer1Tick();
-    void onNumberClicked(int digit);
-    void onDecimalClicked();
-    void onCancelClicked();
     // Hands the figures shown to the print sheet, hides the panel and opens the sheet.
     void onCmdImprimerClicked();
     // Closes the panel and brings back the main window.
@@ -73,14 +72,13 @@ private:
     void buildRows();
     void buildLeftColumn();
     void wire();
-    void showReadout();
-    QLabel* valueLabel(std::string_view name) const;
 
     const PanelSettings& m_settings;
     AppContext& m_context;
     Navigator& m_navigator;
     AmountKeypad m_keypad;
-    std::array<std::string, RateCount> m_shownTexts{};  // the value labels' texts, as last set
+    // The value labels' texts, as last set: what the print sheet gets.
+    std::array<std::string, RateCount> m_shownTexts{};
 };
 
 }  // namespace quorvel

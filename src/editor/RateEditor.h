@@ -11,6 +11,7 @@
 #include "currency/CurrencyTable.h"
 #include "editor/RateEditorState.h"
 #include "editor/RateLabel.h"
+#include "ui/Keypad.h"
 
 namespace quorvel {
 
@@ -29,6 +30,7 @@ public:
     std::array<QLabel*, RateCount> countries{};
     QLabel* emblem;
     QLabel* explanation;
+    Keypad* keys;                           // Number, Cancel and Decimal
     std::array<QPushButton*, 10> Number{};  // indexed by digit: Number(0) .. Number(9)
     QPushButton* Cancel;
     QPushButton* Decimal;
@@ -46,9 +48,6 @@ public:
 
     void onLoad();
     void onOptionClicked(int row);
-    void onNumberClicked(int digit);
-    void onDecimalClicked();
-    void onCancelClicked();
     // The three commands do nothing while the editor is behind the print sheet or while one of
     // them is still running (its question or report is a modal box, inside which timers still
     // fire): an access key clicks its button 100 ms after the key, and that click can land in
@@ -68,7 +67,6 @@ private:
     // the file was not written.
     bool save();
     bool commandsAccepted() const;
-    void showEntry();
     void showLabels();
     void showColours();
 

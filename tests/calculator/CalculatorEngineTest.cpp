@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/CalculatorEngine.h"
+#include "calculator/Calculator.h"
 #include "currency/NumberText.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempFolder.h"
@@ -39,31 +39,29 @@ bool isOperatorKey(const std::string& key) {
     return key == "/" || key == "+" || key == "X" || key == "-" || key == "=";
 }
 
-// The calculator's keys as its window wires them.
+// The calculator with the dialogs it reports to, driven by key names.
 class Calculator {
 public:
-    explicit Calculator(const std::string& sep) : keypad(sep), engine(keypad, dialogs) {
-        engine.reset();
-    }
+    explicit Calculator(const std::string& sep)
+        : calculator(sep, dialogs), keypad(calculator.keypad), engine(calculator.engine) {}
 
-    AmountKeypad keypad;
     RecordingDialogs dialogs;
-    CalculatorEngine engine;
+    quorvel::Calculator calculator;
+    AmountKeypad& keypad;
+    CalculatorEngine& engine;
 
     // One key: an operator caption, "C", "CE", a digit or "," (the decimal key).
     void press(const std::string& key) {
         if (isOperatorKey(key)) {
-            engine.operatorKey(key);
+            calculator.operatorKey(key);
         } else if (key == "C") {
-            // C clears the operands, then the window's load sequence resets the engine.
-            engine.clearOperands();
-            engine.reset();
+            calculator.cancel();
         } else if (key == "CE") {
-            keypad.cancelEntry();
+            calculator.cancelEntry();
         } else if (key == ",") {
-            keypad.decimal();
+            calculator.decimal();
         } else {
-            keypad.digit(key[0] - '0');
+            calculator.digit(key[0] - '0');
         }
     }
 

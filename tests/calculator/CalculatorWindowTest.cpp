@@ -511,6 +511,29 @@ TEST(CalculatorWindow, KeyFramesLieBehindTheirKeysInTheirColours) {
     }
 }
 
+// Tab, and a screen reader going through the client's children, meet the keys row by row.
+TEST(CalculatorWindow, KeysFollowEachOtherRowByRow) {
+    OpenCalculator open(1);
+    CalculatorWindow& w = *open.window;
+    const QStringList rows{"Number(7)", "Number(8)", "Number(9)",  "Cancel",      "CancelEntry",
+                           "Number(4)", "Number(5)", "Number(6)",  "Operator(1)", "Operator(3)",
+                           "Number(1)", "Number(2)", "Number(3)",  "Operator(2)", "Operator(0)",
+                           "Number(0)", "Decimal",   "Operator(4)"};
+    QStringList chain;
+    QWidget* widget = w.Number[7];
+    for (int k = 0; k < rows.size(); ++k) {
+        chain << widget->objectName();
+        do {
+            widget = widget->nextInFocusChain();
+        } while (!qobject_cast<QPushButton*>(widget) && widget != w.Number[7]);
+    }
+    EXPECT_EQ(chain, rows);
+    QStringList children;
+    for (QObject* child : w.client->children())
+        if (qobject_cast<QPushButton*>(child)) children << child->objectName();
+    EXPECT_EQ(children, rows);
+}
+
 TEST(CalculatorWindow, FixedWindowWithTheStylesAndMenuOfItsDesign) {
     OpenCalculator open(1);
     CalculatorWindow& w = *open.window;

@@ -322,6 +322,7 @@ TEST(RateEditor, MissingRatesFileGivesTwentyReportsAndTheEditorStillOpens) {
     EXPECT_TRUE(navigator.calls.empty());
 
     // The window works all the same.
+    editor.show();
     select(editor, 4);
     key(editor, "12");
     EXPECT_EQ(text(editor, 4), QStringLiteral("12."));

@@ -16,7 +16,6 @@ struct OpenerCase {
     const char* window;
     std::array<const char*, 3> countries;
     std::array<const char*, 3> captions;
-    std::array<const char*, 3> firstLabels;  // the opener's labels of rows 1..3
     const char* title;
 };
 
@@ -25,38 +24,28 @@ const OpenerCase Openers[] = {
      "frmMiseajour",
      {"France", "Etats-Unis", "Allemagne"},
      {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
-     {"lblFFR", "lblUSD", "lblDEM"},
      "Valeur des monnaies pour 1 Euro"},
     {OpenerEuro,
      "frmEuro",
      {"France", "Etats-Unis", "Allemagne"},
      {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
-     {"lblFFR", "lblUSD", "lblDEM"},
      "Valeur des monnaies pour 1 Euro"},
     {OpenerFranc,
      "frmFranc",
      {"CEE", "Etats-Unis", "Allemagne"},
      {"EUR - Euro", "USD - Dollar", "100 DEM - D Mark"},
-     {"lblEUR", "lblUSD", "lblDEM"},
      "Valeur des monnaies pour 1 Franc"},
     {OpenerEtats,
      "frmEtats",
      {"CEE", "France", "Allemagne"},
      {"EUR - Euro", "FFR - Franc", "100 DEM - D Mark"},
-     {"lblEUR", "lblFFR", "lblDEM"},
      "Valeur des monnaies pour 1 Dollar"},
     {OpenerAllem,
      "frmAllem",
      {"CEE", "France", "Etats-Unis"},
      {"EUR - Euro", "FFR - Franc", "USD - Dollar"},
-     {"lblEUR", "lblFFR", "lblUSD"},
      "Valeur des monnaies pour 100 Deutsche Mark"},
 };
-
-// Rows 4..19 are the same for every opener.
-const std::array<const char*, 16> FixedLabels{
-    "lblBEF", "lblNLG", "lblITL", "lblDKK", "lblIEP", "lblGBP", "lblGRD", "lblESP",
-    "lblPTE", "lblCHF", "lblSEK", "lblNOK", "lblFIM", "lblATS", "lblCAD", "lblJPY"};
 
 // Distinct figures, one per row, with an empty one on row 2 and one on row 19.
 Texts sampleFigures(const std::string& tag) {
@@ -66,18 +55,6 @@ Texts sampleFigures(const std::string& tag) {
     texts[1].clear();
     texts[18].clear();
     return texts;
-}
-
-TEST(PrintRequestTest, EachOpenerTakesItsOwnLabelsInRowOrder) {
-    for (const OpenerCase& c : Openers) {
-        SCOPED_TRACE(c.window);
-        const OpenerSheet& sheet = openerSheet(c.openerId);
-        EXPECT_EQ(sheet.openerId, c.openerId);
-        for (std::size_t row = 0; row < 3; ++row)
-            EXPECT_EQ(sheet.valueLabels[row], c.firstLabels[row]);
-        for (std::size_t row = 0; row < FixedLabels.size(); ++row)
-            EXPECT_EQ(sheet.valueLabels[row + 3], FixedLabels[row]) << "row " << row + 4;
-    }
 }
 
 TEST(PrintRequestTest, EachOpenerFillsRowsTitleAndFiguresInOrder) {
