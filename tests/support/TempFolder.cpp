@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -13,15 +14,22 @@ namespace quorvel::test {
 
 TempFolder::TempFolder() {
     std::random_device random;
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-        auto candidate = base / ("quorvel-test-" + std::to_string(random()));
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    // A name already taken is drawn again; any other failure (a temporary folder that cannot be
+    // written, a full disk) would fail every draw, so it stops the test at once.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate = base / ("quorvel-test-" + std::to_string(random()));
         std::error_code error;
         if (std::filesystem::create_directory(candidate, error)) {
             m_path = candidate;
-            break;
+            return;
         }
+        if (error && error != std::errc::file_exists)
+            throw std::filesystem::filesystem_error(
+                "cannot make a test folder in the temporary folder", candidate, error);
     }
+    throw std::runtime_error("cannot make a test folder in " + base.string() +
+                             ": every name drawn is taken");
 }
 
 TempFolder::~TempFolder() {
