@@ -9,13 +9,6 @@
 
 namespace {
 
-class SilentDialogs final : public quorvel::Dialogs {
-public:
-    void errorReport(int) override {}
-    void message(std::string_view, std::string_view) override {}
-    bool askYesNo(std::string_view, std::string_view) override { return true; }
-};
-
 constexpr const char* Operators[] = {"/", "+", "X", "-", "="};
 
 }  // namespace
@@ -24,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quorvel;
     if (size == 0) return 0;
     const std::string sep = (data[0] & 1) ? "." : ",";
-    SilentDialogs dialogs;
-    Calculator calculator(sep, dialogs);
+    Calculator calculator(sep);
     const std::string& readout = calculator.keypad.Readout;
     for (std::size_t i = 1; i < size; ++i) {
         const int key = data[i] % 18;
@@ -38,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else if (key == 12)
             calculator.cancelEntry();
         else
-            calculator.operatorKey(Operators[key - 13]);
+            (void)calculator.operatorKey(Operators[key - 13]);
         fuzz::checkReadout(readout, sep);
         if (readout.find("inf") != std::string::npos || readout.find("nan") != std::string::npos)
             fuzz::fail("readout shows no number", readout);

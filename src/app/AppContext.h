@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Dialogs.h"
+#include "calculator/CurrencyReadout.h"
 #include "currency/RateStore.h"
 #include "printing/PrintRequest.h"
 #include "ui/Services.h"
@@ -23,7 +24,7 @@ struct AppContext {
 
     // The records shared by all windows for the whole run.
     RateStore rateStore;
-    std::optional<int> calcTarget;  // 1 franc, 2 dollar, 3 mark; empty until the first choice
+    std::optional<CalcTarget> calcTarget;  // empty until the first choice
     PrintRequest printRequest;
 
     // The services.

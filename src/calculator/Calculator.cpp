@@ -5,8 +5,7 @@
 
 namespace quorvel {
 
-Calculator::Calculator(std::string separator, Dialogs& dialogs)
-    : keypad(std::move(separator)), engine(keypad, dialogs) {
+Calculator::Calculator(std::string separator) : keypad(std::move(separator)), engine(keypad) {
     engine.reset();
 }
 

@@ -1,10 +1,10 @@
 // The calculator's keys: its amount keypad, its engine, and the C and CE sequences on both.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/Dialogs.h"
 #include "calculator/CalculatorEngine.h"
 #include "conversion/AmountKeypad.h"
 
@@ -15,9 +15,8 @@ namespace quorvel {
 // runs reset() again among its steps, and the readout's text after every key.
 class Calculator {
 public:
-    // `separator` is the locale's decimal separator; `dialogs` shows the engine's refusals and
-    // must outlive the calculator. Starts as after a reset.
-    Calculator(std::string separator, Dialogs& dialogs);
+    // `separator` is the locale's decimal separator. Starts as after a reset.
+    explicit Calculator(std::string separator);
     Calculator(const Calculator&) = delete;
     Calculator& operator=(const Calculator&) = delete;
 
@@ -26,8 +25,10 @@ public:
 
     void digit(int d) { keypad.digit(d); }
     void decimal() { keypad.decimal(); }
-    // An operator key by its caption: "/", "+", "X", "-", "=".
-    void operatorKey(std::string_view caption) { engine.operatorKey(caption); }
+    // An operator key by its caption: "/", "+", "X", "-", "="; what the engine refused, if any.
+    std::optional<Refusal> operatorKey(std::string_view caption) {
+        return engine.operatorKey(caption);
+    }
     // C: the readout and both operands cleared, then the engine reset of the load sequence.
     void cancel();
     // CE: the entry alone; the operands and the pending operator stay.

@@ -1,8 +1,6 @@
 // The calculator's operator keys: operands taken from the readout, results written back.
 #include "calculator/CalculatorEngine.h"
 
-#include <optional>
-
 #include "currency/NumberText.h"
 
 namespace quorvel {
@@ -30,10 +28,8 @@ std::string display(const Operand& operand, std::string_view sep) {
     return zeroText(sep);
 }
 
-enum class Outcome { Done, DivisionByZero, Overflow };
-
 struct Computed {
-    Outcome outcome;
+    std::optional<Refusal> refused;
     double value;
 };
 
@@ -42,14 +38,14 @@ struct Computed {
 Computed compute(std::string_view op, const Operand& first, const Operand& second,
                  std::string_view sep) {
     const std::optional<double> b = valueOf(second, sep);
-    if (!b) return {Outcome::Overflow, 0.0};
+    if (!b) return {Refusal::Overflow, 0.0};
     // The zero test comes before the first operand is read: a division by zero is the box
     // whatever the first operand holds.
-    if (op == "/" && *b == 0.0) return {Outcome::DivisionByZero, 0.0};
+    if (op == "/" && *b == 0.0) return {Refusal::DivisionByZero, 0.0};
     double value = *b;
     if (op == "+" || op == "-" || op == "X" || op == "/") {
         const std::optional<double> a = valueOf(first, sep);
-        if (!a) return {Outcome::Overflow, 0.0};
+        if (!a) return {Refusal::Overflow, 0.0};
         if (op == "+")
             value = *a + *b;
         else if (op == "-")
@@ -62,20 +58,20 @@ Computed compute(std::string_view op, const Operand& first, const Operand& secon
     // An infinity has no text. The result is shown, and may be taken again as an operand, as
     // its text: the largest doubles, rounded to 15 digits, would show a text beyond the range.
     const std::optional<std::string> text = formatGeneral(value, sep);
-    if (!text || !parseLocaleNumber(*text, sep)) return {Outcome::Overflow, 0.0};
-    return {Outcome::Done, value};
+    if (!text || !parseLocaleNumber(*text, sep)) return {Refusal::Overflow, 0.0};
+    return {std::nullopt, value};
 }
 
 }  // namespace
 
-CalculatorEngine::CalculatorEngine(AmountKeypad& keypad, Dialogs& dialogs)
-    : m_keypad(keypad), m_dialogs(dialogs) {}
+CalculatorEngine::CalculatorEngine(AmountKeypad& keypad) : m_keypad(keypad) {}
 
-void CalculatorEngine::operatorKey(std::string_view caption) {
-    if (!isOperator(caption)) return;
+std::optional<Refusal> CalculatorEngine::operatorKey(std::string_view caption) {
+    if (!isOperator(caption)) return std::nullopt;
     const std::string& sep = m_keypad.separator();
     const std::string taken = m_keypad.Readout;
     const EntryState entry = m_keypad.state;
+    std::optional<Refusal> refused;
 
     if (entry == EntryState::NUMS) ++OperandCount;
 
@@ -86,7 +82,7 @@ void CalculatorEngine::operatorKey(std::string_view caption) {
         }
     } else if (OperandCount == 1) {
         // A lone "-" waits for its amount: it is never taken as an operand.
-        if (entry == EntryState::NEG) return;
+        if (entry == EntryState::NEG) return std::nullopt;
         FirstOperand = taken;
         if (caption == "-" && entry != EntryState::NUMS && PendingOperator != "=") {
             m_keypad.Readout = "-";
@@ -95,12 +91,8 @@ void CalculatorEngine::operatorKey(std::string_view caption) {
     } else {
         SecondOperand = taken;
         const Computed computed = compute(PendingOperator, FirstOperand, SecondOperand, sep);
-        if (computed.outcome == Outcome::Done)
-            FirstOperand = computed.value;
-        else if (computed.outcome == Outcome::DivisionByZero)
-            m_dialogs.message(DivisionMessage, ErrorTitle);
-        else
-            m_dialogs.report(Failure::Overflow);
+        refused = computed.refused;
+        if (!refused) FirstOperand = computed.value;
         m_keypad.Readout = display(FirstOperand, sep);
         OperandCount = 1;
     }
@@ -109,6 +101,7 @@ void CalculatorEngine::operatorKey(std::string_view caption) {
         m_keypad.state = EntryState::OPS;
         PendingOperator = std::string(caption);
     }
+    return refused;
 }
 
 void CalculatorEngine::reset() {

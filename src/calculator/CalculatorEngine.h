@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
-#include "app/Dialogs.h"
 #include "conversion/AmountKeypad.h"
 
 namespace quorvel {
@@ -44,16 +44,19 @@ using Operand = std::variant<std::string, double>;
 //
 // Refusals: the operation is not done, FirstOperand keeps its value and is written back as it
 // stands (after 8 / 0 = the readout shows '8,' again), the count is one and step 3 applies, so the
-// calculation goes on. A division by a second operand of value zero (whatever its text: '0,',
-// '0,00', '-0,') shows the box "Division par zero?" titled "Erreur"; the zero test comes before
-// the first operand is read. An operand whose text is beyond the range of a double (some 309
-// digits), or a result that is not a finite double or whose text would not read back as one (the
-// top of the range, shown rounded to 15 digits), gives error report 6 (Failure::Overflow).
-// The readout therefore never shows "inf" or "nan". Nothing here throws.
+// calculation goes on; the key returns what it refused, and the window shows it. A division by a
+// second operand of value zero (whatever its text: '0,', '0,00', '-0,') is DivisionByZero (the
+// box "Division par zero?" titled "Erreur"); the zero test comes before the first operand is
+// read. An operand whose text is beyond the range of a double (some 309 digits), or a result that
+// is not a finite double or whose text would not read back as one (the top of the range, shown
+// rounded to 15 digits), is Overflow (error report 6, Failure::Overflow). The readout therefore
+// never shows "inf" or "nan". Nothing here throws.
+enum class Refusal { DivisionByZero, Overflow };
+
 class CalculatorEngine {
 public:
-    // Both are kept by reference and must outlive the engine.
-    CalculatorEngine(AmountKeypad& keypad, Dialogs& dialogs);
+    // The keypad is kept by reference and must outlive the engine.
+    explicit CalculatorEngine(AmountKeypad& keypad);
 
     Operand FirstOperand = 0.0;
     Operand SecondOperand = 0.0;
@@ -61,8 +64,9 @@ public:
     std::string PendingOperator = " ";
 
     // The click of an operator key, known by its caption ("/", "+", "X", "-", "="; the
-    // multiplication key is a capital X). Any other caption is ignored.
-    void operatorKey(std::string_view caption);
+    // multiplication key is a capital X). Any other caption is ignored. Returns the refusal of an
+    // operation that was not done, nothing otherwise.
+    std::optional<Refusal> operatorKey(std::string_view caption);
 
     // The engine part of the calculator's load sequence: PointKeyed off, OperandCount 0, NONE,
     // PendingOperator " ", the zero text in the readout. The operands are left alone.
@@ -74,7 +78,6 @@ public:
 
 private:
     AmountKeypad& m_keypad;
-    Dialogs& m_dialogs;
 };
 
 inline constexpr std::string_view DivisionMessage = "Division par zero?";

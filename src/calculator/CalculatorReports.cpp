@@ -32,15 +32,15 @@ bool CalculatorReports::askYesNo(std::string_view text, std::string_view title) 
     return m_boxes.askYesNo(text, title);
 }
 
-void CalculatorReports::tickOutcome(std::optional<Failure> failure) {
+std::optional<Failure> CalculatorReports::tickOutcome(std::optional<Failure> failure) {
     if (!failure) {
         m_lastTickFailure.reset();
-        return;
+        return std::nullopt;
     }
-    if (boxOpen() || m_lastTickFailure == failure) return;
+    if (boxOpen() || m_lastTickFailure == failure) return std::nullopt;
     // Recorded before the box opens: the ticks that run inside it see it as reported.
     m_lastTickFailure = failure;
-    report(*failure);
+    return failure;
 }
 
 void CalculatorReports::startAfresh() { m_lastTickFailure.reset(); }

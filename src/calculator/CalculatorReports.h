@@ -10,8 +10,9 @@
 namespace quorvel {
 
 // Every box of the calculator goes through this: the load sequence's error reports, the engine's
-// division message and the tick's reports. A box is modal and runs its own event loop, in which
-// the 100 ms tick goes on, so the tick must know whether one of the window's boxes is open.
+// refusals and the tick's reports, all shown by the window. A box is modal and runs its own event
+// loop, in which the 100 ms tick goes on, so the tick must know whether one of the window's boxes
+// is open.
 //
 // The tick's rule: a failed conversion is reported once per failing state. A tick that fails
 // while a box is open reports nothing (the tick after the box has closed does); a tick that fails
@@ -29,9 +30,9 @@ public:
     // True while one of the boxes shown through this is open.
     bool boxOpen() const { return m_openBoxes > 0; }
 
-    // The outcome of one tick: nothing for a good conversion, else its failure, which is
-    // reported or not by the rule above.
-    void tickOutcome(std::optional<Failure> failure);
+    // The outcome of one tick: nothing for a good conversion, else its failure. Returns the
+    // failure the window reports now (through this), by the rule above; nothing otherwise.
+    [[nodiscard]] std::optional<Failure> tickOutcome(std::optional<Failure> failure);
 
     // Forgets the last reported tick failure, so the next failing tick reports again.
     void startAfresh();

@@ -13,6 +13,7 @@
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
 #include "ui/Keypad.h"
+#include "ui/Text.h"
 #include "ui/Twips.h"
 #include "ui/WindowFrame.h"
 
@@ -117,10 +118,6 @@ constexpr int FlagSize = 480;
 
 const QColor Grey(0xC0, 0xC0, 0xC0);
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QColor frameColour(FrameColour colour) {
     switch (colour) {
         case FrameColour::Red:
@@ -167,8 +164,9 @@ QWidget* makeLine(QWidget* parent, const LinePlace& place) {
 CalculatorWindow::CalculatorWindow(AppContext& context, Navigator& navigator)
     : m_context(context),
       m_navigator(navigator),
+      m_commands(*this),
       m_reports(context.dialogs),
-      m_calculator(context.separator, m_reports) {
+      m_calculator(context.separator) {
     setupFixedWindow(*this, QStringLiteral("frmCalc"), QStringLiteral("Calculette"), ClientWidth,
                      ClientHeight);
 
@@ -226,7 +224,7 @@ void CalculatorWindow::buildKeys() {
         keyFrames[k] = makeKeyFrame(client, static_cast<int>(k) + 1, FramePlaces[k]);
 
     const QFont font = client->font();
-    keys = new Keypad(client, KeyGrid, font, m_calculator.keypad, QStringLiteral("."));
+    keys = new Keypad(client, KeyGrid, font, m_calculator.keypad, m_commands, QStringLiteral("."));
     Number = keys->Number;
     Cancel = keys->Cancel;
     Decimal = keys->Decimal;
@@ -286,15 +284,14 @@ void CalculatorWindow::buildBottomRow() {
     quorvel::setAccessibleName(*Check1, lblResultat->text());
     lblResultat->setBuddy(Check1);
 
-    for (int t = FirstCalcTarget; t <= LastCalcTarget; ++t) {
-        const CalcTargetInfo target = *calcTargetInfo(t);
-        const FlagPlace& place = TargetFlagPlaces[static_cast<std::size_t>(t - FirstCalcTarget)];
-        const CurrencyInfo& currency = currencyAt(target.target);
+    for (CalcTarget t : CalcTargets) {
+        const FlagPlace& place = TargetFlagPlaces[calcTargetIndex(t)];
+        const CurrencyInfo& currency = currencyAt(calcTargetInfo(t).position);
         QLabel* flag = makePicture(client, QLatin1String(place.name), flagPixmap(currency.flag),
                                    place.left, FlagTop, FlagSize, FlagSize, qs(currency.country));
         // As designed, the mark's flag shows until the load sequence picks the target's.
-        flag->setVisible(t == LastCalcTarget);
-        targetFlags[static_cast<std::size_t>(t - FirstCalcTarget)] = flag;
+        flag->setVisible(t == CalcTarget::Mark);
+        targetFlags[calcTargetIndex(t)] = flag;
     }
 }
 
@@ -308,14 +305,11 @@ void CalculatorWindow::wire() {
     connect(CancelEntry, &QPushButton::clicked, this, &CalculatorWindow::onCancelEntryClicked);
     // Permuter's click is raised also when the program changes the box's value.
     connect(Check1, &QCheckBox::toggled, this, &CalculatorWindow::onCheck1Click);
-    connect(cmdFranc, &QAction::triggered, this, [this] { onCurrencyEntry(1); });
-    connect(cmdDollar, &QAction::triggered, this, [this] { onCurrencyEntry(2); });
-    connect(cmdMark, &QAction::triggered, this, [this] { onCurrencyEntry(3); });
-    connect(cmdReduire, &QAction::triggered, this, &CalculatorWindow::onCmdReduireClicked);
-    // Once closed, the calculator opens no second main window, whatever reaches its menu late.
-    connect(cmdQuitter, &QAction::triggered, this, [this] {
-        if (isVisible()) onCmdQuitterClicked();
-    });
+    m_commands.connect(cmdFranc, [this] { onCurrencyEntry(CalcTarget::Franc); });
+    m_commands.connect(cmdDollar, [this] { onCurrencyEntry(CalcTarget::Dollar); });
+    m_commands.connect(cmdMark, [this] { onCurrencyEntry(CalcTarget::Mark); });
+    m_commands.connect(cmdReduire, [this] { onCmdReduireClicked(); });
+    m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
 }
 
 std::optional<CalcTargetInfo> CalculatorWindow::target() const {
@@ -334,10 +328,9 @@ void CalculatorWindow::setLabels(const ReadoutLabels& labels) {
 void CalculatorWindow::showTarget(const CalcTargetInfo& shown) {
     setLabels(loadLabels(shown));
     const std::array<QAction*, 3> entries{cmdFranc, cmdDollar, cmdMark};
-    for (int t = FirstCalcTarget; t <= LastCalcTarget; ++t) {
-        const auto k = static_cast<std::size_t>(t - FirstCalcTarget);
-        entries[k]->setEnabled(t != shown.target);
-        targetFlags[k]->setVisible(t == shown.target);
+    for (CalcTarget t : CalcTargets) {
+        entries[calcTargetIndex(t)]->setEnabled(t != shown.target);
+        targetFlags[calcTargetIndex(t)]->setVisible(t == shown.target);
     }
 }
 
@@ -353,7 +346,7 @@ void CalculatorWindow::onLoad() {
     steps.step([this] { Timer1->start(100); });
     if (const std::optional<CalcTargetInfo> t = target()) {
         steps.step(
-            [this, &t] { return LoadRate(m_context.rateStore, t->target, m_context.folder); });
+            [this, &t] { return LoadRate(m_context.rateStore, t->position, m_context.folder); });
         steps.step([this, &t] { showTarget(*t); });
     }
     steps.step([this] {
@@ -369,17 +362,24 @@ void CalculatorWindow::onTimer1Tick() {
         convertReadout(m_calculator.keypad.Readout, m_context.separator, m_context.rateStore, *t,
                        Check1->isChecked());
     if (const std::string* text = std::get_if<std::string>(&converted)) {
-        m_reports.tickOutcome(std::nullopt);
+        (void)m_reports.tickOutcome(std::nullopt);
         const QString shown = qs(*text);
         if (ReadOut2->text() != shown) ReadOut2->setText(shown);
         return;
     }
     // A failed conversion has no result: ReadOut2 keeps what it showed.
-    m_reports.tickOutcome(std::get<Failure>(converted));
+    if (const std::optional<Failure> shown = m_reports.tickOutcome(std::get<Failure>(converted)))
+        m_reports.report(*shown);
 }
 
 void CalculatorWindow::onOperatorClicked(int index) {
-    m_calculator.operatorKey(Operator[static_cast<std::size_t>(index)]->text().toStdString());
+    const std::optional<Refusal> refused =
+        m_calculator.operatorKey(Operator[static_cast<std::size_t>(index)]->text().toStdString());
+    // The box comes before the readout shows the operand written back, as it always has.
+    if (refused == Refusal::DivisionByZero)
+        m_reports.message(DivisionMessage, ErrorTitle);
+    else if (refused == Refusal::Overflow)
+        m_reports.report(Failure::Overflow);
     keys->refresh();
 }
 
@@ -405,7 +405,7 @@ void CalculatorWindow::onCheck1Click() {
         setLabels(permuterLabels(*t, Check1->isChecked()));
 }
 
-void CalculatorWindow::onCurrencyEntry(int chosen) {
+void CalculatorWindow::onCurrencyEntry(CalcTarget chosen) {
     m_context.calcTarget = chosen;
     if (const std::optional<CalcTargetInfo> t = target()) showTarget(*t);
     // Turning Permuter off raises its click when it was on.

@@ -16,6 +16,7 @@
 #include "calculator/Calculator.h"
 #include "calculator/CalculatorReports.h"
 #include "calculator/CurrencyReadout.h"
+#include "ui/Commands.h"
 #include "ui/Keypad.h"
 
 namespace quorvel {
@@ -72,7 +73,7 @@ public:
     // the new direction. Raised also when a currency entry turns the box off.
     void onCheck1Click();
     // "&Franc", "&Dollar", "&Mark": a new target, Permuter off, a fresh calculation.
-    void onCurrencyEntry(int target);
+    void onCurrencyEntry(CalcTarget target);
     // "&Reduire": minimises the window; the ticks go on.
     void onCmdReduireClicked();
     // "&Quitter": closes the calculator and brings back the main window.
@@ -92,6 +93,7 @@ private:
 
     AppContext& m_context;
     Navigator& m_navigator;
+    Commands m_commands;
     CalculatorReports m_reports;
     Calculator m_calculator;
 };

@@ -13,19 +13,23 @@ namespace {
 // The mark's stored rate counts hundreds of marks per euro while the labels say "Marks": the
 // calculator alone scales it, so 100 euros show about 195,583 marks.
 constexpr std::array<CalcTargetInfo, 3> Targets{{
-    {1, "Francs", "Francs", "fr", 1.0},
-    {2, "Dollar", "Dollars", "us", 1.0},
-    {3, "Marks", "Marks", "de", 100.0},
+    {CalcTarget::Franc, FFR, "Francs", "Francs", "fr", 1.0},
+    {CalcTarget::Dollar, USD, "Dollar", "Dollars", "us", 1.0},
+    {CalcTarget::Mark, DEM, "Marks", "Marks", "de", 100.0},
 }};
+
+constexpr bool inTargetOrder() {
+    for (CalcTarget target : CalcTargets)
+        if (Targets[calcTargetIndex(target)].target != target) return false;
+    return true;
+}
+static_assert(inTargetOrder(), "calcTargetInfo() finds a target's row by its index");
 
 constexpr std::string_view Euros = "Euros";
 
 }  // namespace
 
-std::optional<CalcTargetInfo> calcTargetInfo(int target) {
-    if (target < FirstCalcTarget || target > LastCalcTarget) return std::nullopt;
-    return Targets[static_cast<std::size_t>(target - FirstCalcTarget)];
-}
+const CalcTargetInfo& calcTargetInfo(CalcTarget target) { return Targets[calcTargetIndex(target)]; }
 
 ReadoutLabels loadLabels(const CalcTargetInfo& target) { return {Euros, target.loadWord}; }
 
@@ -41,7 +45,7 @@ ReadoutConversion convertReadout(std::string_view readout, std::string_view sep,
     // comma even where the separator is a point.
     if (readout.starts_with('-')) return std::string("0,");
 
-    const std::optional<double> stored = store.rate(target.target);
+    const std::optional<double> stored = store.rate(target.position);
     if (!stored) return Failure::DivisionByZero;
     const double rate = *stored * target.rateScale;
     if (permuted && rate == 0.0) return Failure::DivisionByZero;

@@ -1,30 +1,41 @@
 // The calculator's second display: its three target currencies and the conversion of the readout.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "currency/CurrencyTable.h"
 #include "currency/Failure.h"
 #include "currency/RateStore.h"
 
 namespace quorvel {
 
-// A target of the calculator (CalcTarget): 1 franc, 2 dollar, 3 mark.
+// The calculator's target currency, the program-wide CalcTarget record: the franc, the dollar or
+// the mark, in the order of the "&Calculette" popup and of the calculator's menu.
+enum class CalcTarget { Franc = 1, Dollar = 2, Mark = 3 };
+
+inline constexpr std::array<CalcTarget, 3> CalcTargets{CalcTarget::Franc, CalcTarget::Dollar,
+                                                       CalcTarget::Mark};
+
+// What the calculator shows and reads for a target.
 struct CalcTargetInfo {
-    int target;                     // 1, 2 or 3: also the rate's position in the store and file
+    CalcTarget target;
+    int position;                   // the rate's position in the store and the file: FFR, USD, DEM
     std::string_view loadWord;      // under ReadOut2 after the load sequence or a currency entry
     std::string_view permuterWord;  // the currency word that Permuter writes
     std::string_view flag;          // ISO code of the flag shown for the target
     double rateScale;               // the stored rate times this is the rate the calculator uses
 };
 
-inline constexpr int FirstCalcTarget = 1;
-inline constexpr int LastCalcTarget = 3;
+const CalcTargetInfo& calcTargetInfo(CalcTarget target);
 
-// The target 1, 2 or 3; nothing for any other value.
-std::optional<CalcTargetInfo> calcTargetInfo(int target);
+// The index of a target in CalcTargets (and in the calculator's rows of flags and entries).
+constexpr std::size_t calcTargetIndex(CalcTarget target) {
+    return static_cast<std::size_t>(static_cast<int>(target) - 1);
+}
 
 // The texts of lbl1 (under Readout) and lbl2 (under ReadOut2).
 struct ReadoutLabels {

@@ -12,6 +12,7 @@
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
 #include "ui/Keypad.h"
+#include "ui/Text.h"
 #include "ui/WindowFrame.h"
 
 namespace quorvel {
@@ -22,14 +23,14 @@ namespace {
 // euro row "EUR -Euro"; the mark panel's euro caption has always started 60 twips further left.
 constexpr std::array<PanelSettings, 4> Panels{{
     {EUR, "frmEuro", "Euro", "Equivalence  des autres  monnaies par  rapport  à   l'   Euro ",
-     "EUR - Euro", 135, "EUR - Euro", 3480, 1515, OpenerEuro},
+     "EUR - Euro", 135, "EUR - Euro", 3480, 1515, Opener::Euro},
     {FFR, "frmFranc", "Franc", "Equivalence  des autres  monnaies par  rapport     au Franc",
-     "FFR - Franc", 120, "EUR - Euro", 3480, 1575, OpenerFranc},
+     "FFR - Franc", 120, "EUR - Euro", 3480, 1575, Opener::Franc},
     {USD, "frmEtats", "Dollar", "Equivalence  des autres  monnaies par  rapport     au Dollar",
-     "USD - Dollar", 120, "EUR -Euro", 3480, 1515, OpenerEtats},
+     "USD - Dollar", 120, "EUR -Euro", 3480, 1515, Opener::Etats},
     {DEM, "frmAllem", "Deutsche Mark",
      "Equivalence  des autres  monnaies par  rapport      au Deutsche Mark", "100 DEM - D Mark",
-     120, "EUR - Euro", 3420, 1515, OpenerAllem},
+     120, "EUR - Euro", 3420, 1515, Opener::Allem},
 }};
 
 // Layout in twips.
@@ -69,10 +70,6 @@ LabelStyle styled(Qt::Alignment alignment, Border border, const QFont& font) {
     return style;
 }
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 const PanelSettings& panelSettings(int basePosition) {
@@ -86,6 +83,7 @@ ConversionPanel::ConversionPanel(int basePosition, AppContext& context, Navigato
     : m_settings(panelSettings(basePosition)),
       m_context(context),
       m_navigator(navigator),
+      m_commands(*this),
       m_keypad(context.separator) {
     setupFixedWindow(*this, QLatin1String(m_settings.objectName),
                      QString::fromUtf8(m_settings.caption), ClientWidth, ClientHeight);
@@ -147,7 +145,7 @@ void ConversionPanel::buildLeftColumn() {
                         720, 1515, 1455, titleStyle);
 
     // "." is only the design caption: the opening puts the locale's separator on the key.
-    keys = new Keypad(this, KeyGrid, defaultFont(), m_keypad, QStringLiteral("."));
+    keys = new Keypad(this, KeyGrid, defaultFont(), m_keypad, m_commands, QStringLiteral("."));
     Number = keys->Number;
     Cancel = keys->Cancel;
     Decimal = keys->Decimal;
@@ -186,17 +184,8 @@ void ConversionPanel::buildLeftColumn() {
 void ConversionPanel::wire() {
     connect(Timer1, &QTimer::timeout, this, &ConversionPanel::onTimer1Tick);
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
-    // The window system still delivers a click it queued before the panel hid itself (the second
-    // half of a fast double click on Imprimer or Quitter). A hidden panel ignores it, so no second
-    // sheet or main window opens.
-    auto whileShown = [this](auto handler) {
-        return [this, handler] {
-            if (isVisible()) handler();
-        };
-    };
-    connect(cmdImprimer, &QPushButton::clicked, this,
-            whileShown([this] { onCmdImprimerClicked(); }));
-    connect(cmdQuitter, &QPushButton::clicked, this, whileShown([this] { onCmdQuitterClicked(); }));
+    m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
+    m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
 }
 
 void ConversionPanel::onLoad() {
@@ -231,6 +220,7 @@ void ConversionPanel::onTimer1Tick() {
 void ConversionPanel::onCmdImprimerClicked() {
     // The sheet's rows follow the panel's own row order.
     fillPrintRequest(m_context.printRequest, m_settings.openerId, m_shownTexts);
+    m_commands.behindSheet();
     hide();
     m_navigator.openPrintSheet(*this);
 }

@@ -11,6 +11,8 @@
 #include "app/Navigator.h"
 #include "conversion/AmountKeypad.h"
 #include "currency/CurrencyTable.h"
+#include "printing/PrintRequest.h"
+#include "ui/Commands.h"
 #include "ui/Keypad.h"
 
 namespace quorvel {
@@ -26,7 +28,7 @@ struct PanelSettings {
     const char* euroCaption;    // the caption of the euro row ("EUR -Euro" on frmEtats)
     int euroCaptionLeft;        // where the euro row's caption starts, in twips
     int euroCaptionWidth;
-    int openerId;  // the panel's number for the print sheet
+    Opener openerId;  // the panel as the print sheet's opener
 };
 
 // The settings of the panel of a base (EUR, FFR, USD, DEM).
@@ -76,6 +78,7 @@ private:
     const PanelSettings& m_settings;
     AppContext& m_context;
     Navigator& m_navigator;
+    Commands m_commands;
     AmountKeypad m_keypad;
     // The value labels' texts, as last set: what the print sheet gets.
     std::array<std::string, RateCount> m_shownTexts{};

@@ -3,7 +3,6 @@
 
 #include <QGuiApplication>
 #include <QPalette>
-#include <QScopedValueRollback>
 
 #include "app/GuardedSteps.h"
 #include "printing/PrintRequest.h"
@@ -12,15 +11,12 @@
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
 #include "ui/Keypad.h"
+#include "ui/Text.h"
 #include "ui/Twips.h"
 #include "ui/WindowFrame.h"
 
 namespace quorvel {
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::size_t at(int row) { return static_cast<std::size_t>(row - 1); }
 
@@ -54,7 +50,7 @@ const QString RateEditor::ExplanationText = QStringLiteral(
 const QString RateEditor::QuitQuestion = QStringLiteral("     Enregistrer avant de quitter ?");
 
 RateEditor::RateEditor(AppContext& context, Navigator& navigator)
-    : m_context(context), m_navigator(navigator), m_state(context.separator) {
+    : m_context(context), m_navigator(navigator), m_commands(*this), m_state(context.separator) {
     setupFixedWindow(*this, QStringLiteral("frmMiseajour"),
                      QStringLiteral("Modification des taux de change"), 6465, 6900);
     paintBackgroundWhite(*this);
@@ -119,7 +115,7 @@ void RateEditor::build() {
     explanation =
         makeLabel(this, QStringLiteral("Label39"), ExplanationText, 180, 660, 1515, 1455, text);
 
-    keys = new Keypad(this, KeyGrid, font, m_state.keypad, QStringLiteral(","));
+    keys = new Keypad(this, KeyGrid, font, m_state.keypad, m_commands, QStringLiteral(","));
     Number = keys->Number;
     Cancel = keys->Cancel;
     Decimal = keys->Decimal;
@@ -154,9 +150,9 @@ void RateEditor::wire() {
         showLabels();
     };
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
-    connect(cmdEnregistrer, &QPushButton::clicked, this, &RateEditor::onCmdEnregistrerClicked);
-    connect(cmdImprimer, &QPushButton::clicked, this, &RateEditor::onCmdImprimerClicked);
-    connect(cmdQuitter, &QPushButton::clicked, this, &RateEditor::onCmdQuitterClicked);
+    m_commands.connect(cmdEnregistrer, [this] { onCmdEnregistrerClicked(); });
+    m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
+    m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
 }
 
 void RateEditor::setFocusOrder() {
@@ -189,24 +185,17 @@ void RateEditor::onOptionClicked(int row) {
     showColours();
 }
 
-void RateEditor::onCmdEnregistrerClicked() {
-    if (!commandsAccepted()) return;
-    const QScopedValueRollback<bool> running(m_inCommand, true);
-    save();
-}
+void RateEditor::onCmdEnregistrerClicked() { save(); }
 
 void RateEditor::onCmdImprimerClicked() {
-    if (!commandsAccepted()) return;
-    fillPrintRequest(m_context.printRequest, OpenerMiseajour, m_state.labelTexts);
+    fillPrintRequest(m_context.printRequest, Opener::Miseajour, m_state.labelTexts);
     // The sheet is shown before the editor hides, so one window stays visible.
-    m_behindSheet = true;
+    m_commands.behindSheet();
     m_navigator.openPrintSheet(*this);
     hide();
 }
 
 void RateEditor::onCmdQuitterClicked() {
-    if (!commandsAccepted()) return;
-    const QScopedValueRollback<bool> running(m_inCommand, true);
     if (m_state.RatesModified == 1 &&
         m_context.dialogs.askYesNo(QuitQuestion.toStdString(), "ATTENTION")) {
         // A save that did not reach the file keeps the editor open with the keyed rates.
@@ -214,15 +203,6 @@ void RateEditor::onCmdQuitterClicked() {
     }
     close();
     m_navigator.showMain();
-}
-
-// A command click that lands late (an access key clicks its button 100 ms after the key) finds the
-// editor behind the sheet, closed, or inside another command's box: it does nothing then.
-bool RateEditor::commandsAccepted() const { return isVisible() && !m_behindSheet && !m_inCommand; }
-
-void RateEditor::showEvent(QShowEvent* event) {
-    m_behindSheet = false;
-    QWidget::showEvent(event);
 }
 
 bool RateEditor::save() {

@@ -11,6 +11,7 @@
 #include "currency/CurrencyTable.h"
 #include "editor/RateEditorState.h"
 #include "editor/RateLabel.h"
+#include "ui/Commands.h"
 #include "ui/Keypad.h"
 
 namespace quorvel {
@@ -48,16 +49,9 @@ public:
 
     void onLoad();
     void onOptionClicked(int row);
-    // The three commands do nothing while the editor is behind the print sheet or while one of
-    // them is still running (its question or report is a modal box, inside which timers still
-    // fire): an access key clicks its button 100 ms after the key, and that click can land in
-    // either moment.
     void onCmdEnregistrerClicked();
     void onCmdImprimerClicked();
     void onCmdQuitterClicked();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -66,15 +60,13 @@ private:
     // The save of Enregistrer and of the quit question; false, with the failure reported, when
     // the file was not written.
     bool save();
-    bool commandsAccepted() const;
     void showLabels();
     void showColours();
 
     AppContext& m_context;
     Navigator& m_navigator;
+    Commands m_commands;
     RateEditorState m_state;
-    bool m_behindSheet = false;  // hidden by its own Imprimer until the sheet shows it again
-    bool m_inCommand = false;    // Enregistrer or Quitter is running
 };
 
 }  // namespace quorvel

@@ -9,45 +9,49 @@ namespace {
 // The euro panel's and the editor's sheets have always printed "FRR - Franc" on their first row;
 // the dollar and mark panels pass "FFR - Franc". Both spellings are kept as the sheets print them.
 constexpr std::array<OpenerSheet, 5> OpenerSheets{{
-    {OpenerMiseajour,
+    {Opener::Miseajour,
      {"France", "Etats-Unis", "Allemagne"},
      {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
      "Valeur des monnaies pour 1 Euro"},
-    {OpenerEuro,
+    {Opener::Euro,
      {"France", "Etats-Unis", "Allemagne"},
      {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
      "Valeur des monnaies pour 1 Euro"},
-    {OpenerFranc,
+    {Opener::Franc,
      {"CEE", "Etats-Unis", "Allemagne"},
      {"EUR - Euro", "USD - Dollar", "100 DEM - D Mark"},
      "Valeur des monnaies pour 1 Franc"},
-    {OpenerEtats,
+    {Opener::Etats,
      {"CEE", "France", "Allemagne"},
      {"EUR - Euro", "FFR - Franc", "100 DEM - D Mark"},
      "Valeur des monnaies pour 1 Dollar"},
-    {OpenerAllem,
+    {Opener::Allem,
      {"CEE", "France", "Etats-Unis"},
      {"EUR - Euro", "FFR - Franc", "USD - Dollar"},
      "Valeur des monnaies pour 100 Deutsche Mark"},
 }};
 
+constexpr std::size_t sheetIndex(Opener opener) {
+    return static_cast<std::size_t>(static_cast<int>(opener) - static_cast<int>(Opener::Miseajour));
+}
+
 constexpr bool inOpenerOrder() {
-    for (std::size_t k = 0; k < OpenerSheets.size(); ++k)
-        if (OpenerSheets[k].openerId != OpenerMiseajour + static_cast<int>(k)) return false;
+    for (Opener opener : SheetOpeners)
+        if (OpenerSheets[sheetIndex(opener)].openerId != opener) return false;
     return true;
 }
 static_assert(inOpenerOrder(), "openerSheet() finds an opener's row by its number");
 
 }  // namespace
 
-const OpenerSheet& openerSheet(int openerId) {
-    assert(openerId >= OpenerMiseajour && openerId <= OpenerAllem);
-    return OpenerSheets[static_cast<std::size_t>(openerId - OpenerMiseajour)];
+const OpenerSheet& openerSheet(Opener opener) {
+    assert(opener != Opener::None);
+    return OpenerSheets[sheetIndex(opener)];
 }
 
-void fillPrintRequest(PrintRequest& request, int openerId,
+void fillPrintRequest(PrintRequest& request, Opener opener,
                       const std::array<std::string, RateCount>& valueTexts) {
-    const OpenerSheet& sheet = openerSheet(openerId);
+    const OpenerSheet& sheet = openerSheet(opener);
     request.valueTexts = valueTexts;
     for (std::size_t row = 0; row < 3; ++row)
         request.countryNames[row] = std::string(sheet.countryNames[row]);

@@ -9,6 +9,7 @@
 #include "ui/Accessibility.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
+#include "ui/Text.h"
 #include "ui/WindowFrame.h"
 
 namespace quorvel {
@@ -39,10 +40,6 @@ constexpr int FirstFixedRow = 4;
 // Label25, the caption of row 6, has always kept the system's window colours.
 constexpr int SystemColouredCaptionRow = 6;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 LabelStyle styled(Qt::Alignment alignment, const QFont& font) {
     LabelStyle style;
     style.alignment = alignment;
@@ -63,7 +60,7 @@ QString labelName(int number) { return QStringLiteral("Label%1").arg(number); }
 }  // namespace
 
 PrintSheet::PrintSheet(AppContext& context, Navigator& navigator)
-    : m_context(context), m_navigator(navigator) {
+    : m_context(context), m_navigator(navigator), m_commands(*this) {
     setupFixedWindow(*this, QStringLiteral("frmImprimer"), QStringLiteral("Impression"),
                      ClientWidth, ClientHeight);
     paintBackgroundWhite(*this);
@@ -122,17 +119,9 @@ void PrintSheet::buildRows() {
 }
 
 void PrintSheet::wire() {
-    // The window system still delivers a click it queued before the sheet closed (the second
-    // half of a fast double click): a closed sheet ignores it, so it never prints a page after
-    // Annuler nor brings the opener back twice.
-    auto whileShown = [this](auto handler) {
-        return [this, handler] {
-            if (isVisible()) (this->*handler)();
-        };
-    };
-    connect(cmdAnnuler, &QPushButton::clicked, this, whileShown(&PrintSheet::onCmdAnnulerClicked));
-    connect(cmdImprimer, &QPushButton::clicked, this,
-            whileShown(&PrintSheet::onCmdImprimerClicked));
+    // A closed sheet never prints a page after Annuler nor brings the opener back twice.
+    m_commands.connect(cmdAnnuler, [this] { onCmdAnnulerClicked(); });
+    m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
 }
 
 void PrintSheet::onLoad() {
@@ -152,8 +141,8 @@ void PrintSheet::onLoad() {
 
 void PrintSheet::goBack() {
     PrintRequest& request = m_context.printRequest;
-    if (request.openerId < OpenerMiseajour || request.openerId > OpenerAllem) return;
-    request.openerId = NoOpener;
+    if (request.openerId == Opener::None) return;
+    request.openerId = Opener::None;
     m_navigator.showOpener();
     close();
 }

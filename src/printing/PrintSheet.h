@@ -9,6 +9,7 @@
 #include "app/AppContext.h"
 #include "app/Navigator.h"
 #include "currency/CurrencyTable.h"
+#include "ui/Commands.h"
 
 namespace quorvel {
 
@@ -41,6 +42,7 @@ private:
 
     AppContext& m_context;
     Navigator& m_navigator;
+    Commands m_commands;
 };
 
 }  // namespace quorvel

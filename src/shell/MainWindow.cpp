@@ -1,14 +1,13 @@
 // The main window and its popup items.
 #include "shell/MainWindow.h"
 
-#include <QCursor>
 #include <QRegularExpression>
 
 #include "currency/CurrencyTable.h"
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
-#include "ui/HeldClicks.h"
+#include "ui/Text.h"
 #include "ui/Twips.h"
 #include "ui/WindowFrame.h"
 
@@ -32,10 +31,6 @@ constexpr std::array<FlagPlace, 20> FlagPlaces{{
     {"Image17", 3645, 1710}, {"Image18", 4095, 1710},
 }};
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The runs of blanks in the title place its line breaks: one phrase a line, each centred.
 QString titleLines(const QString& caption) {
     static const QRegularExpression blanks(QStringLiteral(" {2,}"));
@@ -50,7 +45,7 @@ const QString MainWindow::TitleCaption = QStringLiteral(
     "                       les autres monnaies");
 
 MainWindow::MainWindow(AppContext& context, Navigator& navigator, std::function<MenuHost&()> menus)
-    : m_context(context), m_navigator(navigator), m_menus(std::move(menus)) {
+    : m_context(context), m_navigator(navigator), m_menus(std::move(menus)), m_commands(*this) {
     setupFixedWindow(*this, QStringLiteral("frmSommaire"), QString(), 4590, 2100, TitleBar::None);
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -89,34 +84,19 @@ MainWindow::MainWindow(AppContext& context, Navigator& navigator, std::function<
 }
 
 void MainWindow::wire() {
-    // A click the window system queued before the main window closed (the second half of a fast
-    // double click, or an access key's click landing a moment later) is ignored: a closed main
-    // window opens no second tool window.
-    auto whileShown = [this](void (MainWindow::*handler)()) {
-        return [this, handler] {
-            if (isVisible()) (this->*handler)();
-        };
-    };
-    connect(cmdCalculette, &QPushButton::clicked, this,
-            whileShown(&MainWindow::onCmdCalculetteClicked));
-    connect(cmdConversion, &QPushButton::clicked, this,
-            whileShown(&MainWindow::onCmdConversionClicked));
-    connect(cmdMAJ, &QPushButton::clicked, this, whileShown(&MainWindow::onCmdMAJClicked));
-    connect(cmdQuitter, &QPushButton::clicked, this, whileShown(&MainWindow::onCmdQuitterClicked));
+    // A closed main window opens no second tool window.
+    m_commands.connect(cmdCalculette, [this] { onCmdCalculetteClicked(); });
+    m_commands.connect(cmdConversion, [this] { onCmdConversionClicked(); });
+    m_commands.connect(cmdMAJ, [this] { onCmdMAJClicked(); });
+    m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
 }
 
 void MainWindow::onLoad() { centreOnScreen(*this, m_context.screen); }
 
-QAction* MainWindow::choose(QMenu* popup) {
-    // The buttons' clicks started before the popup opened wait until it has closed: one popup at
-    // a time, and one tool window chosen.
-    HeldClicks held(popup);
-    return popup->exec(QCursor::pos());
-}
-
 void MainWindow::onCmdConversionClicked() {
     MenuHost& menus = m_menus();
-    QAction* chosen = choose(menus.mnuConversion);
+    // One popup at a time, and one tool window chosen.
+    QAction* chosen = m_commands.choose(*menus.mnuConversion);
     if (chosen == menus.mnuEuro)
         onConversionItem(EUR);
     else if (chosen == menus.mnuFranc)
@@ -129,13 +109,13 @@ void MainWindow::onCmdConversionClicked() {
 
 void MainWindow::onCmdCalculetteClicked() {
     MenuHost& menus = m_menus();
-    QAction* chosen = choose(menus.mnuCalculette);
+    QAction* chosen = m_commands.choose(*menus.mnuCalculette);
     if (chosen == menus.mnuFFR)
-        onCalculetteItem(1);
+        onCalculetteItem(CalcTarget::Franc);
     else if (chosen == menus.mnuUSD)
-        onCalculetteItem(2);
+        onCalculetteItem(CalcTarget::Dollar);
     else if (chosen == menus.mnuDEM)
-        onCalculetteItem(3);
+        onCalculetteItem(CalcTarget::Mark);
 }
 
 void MainWindow::onConversionItem(int basePosition) {
@@ -144,7 +124,7 @@ void MainWindow::onConversionItem(int basePosition) {
     close();
 }
 
-void MainWindow::onCalculetteItem(int target) {
+void MainWindow::onCalculetteItem(CalcTarget target) {
     m_context.calcTarget = target;
     m_navigator.openCalculator();
     close();

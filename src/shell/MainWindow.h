@@ -9,6 +9,7 @@
 #include "app/AppContext.h"
 #include "app/Navigator.h"
 #include "shell/MenuHost.h"
+#include "ui/Commands.h"
 
 namespace quorvel {
 
@@ -37,15 +38,15 @@ public:
 
     // The popup items, as the popup runs them.
     void onConversionItem(int basePosition);
-    void onCalculetteItem(int target);
+    void onCalculetteItem(CalcTarget target);
 
 private:
     void wire();
-    QAction* choose(QMenu* popup);
 
     AppContext& m_context;
     Navigator& m_navigator;
     std::function<MenuHost&()> m_menus;
+    Commands m_commands;
 };
 
 }  // namespace quorvel

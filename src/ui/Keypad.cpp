@@ -2,6 +2,7 @@
 #include "ui/Keypad.h"
 
 #include "ui/Controls.h"
+#include "ui/Text.h"
 
 namespace quorvel {
 namespace {
@@ -10,18 +11,11 @@ namespace {
 constexpr int DecimalId = 10;
 constexpr int CancelId = 11;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 Keypad::Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, AmountKeypad& keypad,
-               const QString& designCaption)
-    : QObject(parent),
-      m_keypad(keypad),
-      m_keys(new QButtonGroup(this)),
-      m_window(parent->window()) {
+               Commands& commands, const QString& designCaption)
+    : QObject(parent), m_keypad(keypad), m_keys(new QButtonGroup(this)) {
     // Plain push buttons: the group only numbers them, it checks none.
     m_keys->setExclusive(false);
     for (const KeyCell& cell : grid.cells) {
@@ -49,13 +43,11 @@ Keypad::Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, Amoun
                 break;
         }
     }
-    connect(m_keys, &QButtonGroup::idClicked, this, &Keypad::onKeyClicked);
+    connect(m_keys, &QButtonGroup::idClicked, this,
+            commands.guarded([this](int id) { onKeyClicked(id); }));
 }
 
 void Keypad::onKeyClicked(int id) {
-    // The window system still delivers a click it queued before the window hid itself (behind
-    // the print sheet, or closed): the amount kept behind the sheet does not change.
-    if (!m_window->isVisible()) return;
     if (id == CancelId) {
         if (cancelRule)
             cancelRule();

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "conversion/AmountKeypad.h"
+#include "ui/Commands.h"
 
 namespace quorvel {
 
@@ -44,15 +45,16 @@ struct KeypadGrid {
 
 // The keys of a grid on `parent`, wired to `keypad`. A key runs the keypad's own rule (digit,
 // decimal, cancel) unless the window gives its own rule for that key; then the decimal key shows
-// the separator and readoutChanged() tells the window the readout's new text. A key click that
-// reaches a hidden window (queued before it hid itself) does nothing.
+// the separator and readoutChanged() tells the window the readout's new text. Clicks run under
+// the rule of the window's commands: a click that reaches a window closed, hidden or behind the
+// print sheet leaves the amount as it is.
 class Keypad final : public QObject {
     Q_OBJECT
 public:
-    // `keypad` is kept by reference and must outlive the keys. Until the window's opening calls
-    // refresh(), the decimal key shows `designCaption`.
+    // `keypad` and `commands` are kept by reference and must outlive the keys. Until the
+    // window's opening calls refresh(), the decimal key shows `designCaption`.
     Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, AmountKeypad& keypad,
-           const QString& designCaption);
+           Commands& commands, const QString& designCaption);
 
     std::array<QPushButton*, 10> Number{};
     QPushButton* Decimal;
@@ -75,7 +77,6 @@ private:
 
     AmountKeypad& m_keypad;
     QButtonGroup* m_keys;
-    QWidget* m_window;
     QString m_shown;
     bool m_announced = false;
 };

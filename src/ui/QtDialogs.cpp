@@ -10,13 +10,10 @@
 
 #include "ui/Flags.h"
 #include "ui/HeldClicks.h"
+#include "ui/Text.h"
 
 namespace quorvel {
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int runBox(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
            std::string_view text, std::string_view title) {

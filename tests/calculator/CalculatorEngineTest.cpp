@@ -11,17 +11,13 @@
 
 #include "calculator/Calculator.h"
 #include "currency/NumberText.h"
-#include "support/RecordingDialogs.h"
 #include "support/TempFolder.h"
 
 namespace quorvel {
 namespace {
 
-using test::RecordedBox;
-using test::RecordingDialogs;
-
-const RecordedBox divisionBox{RecordedBox::Message, "Division par zero?", "Erreur"};
-const RecordedBox overflowBox{RecordedBox::Error, "Erreur numéro 6 .", "Erreur"};
+constexpr Refusal division = Refusal::DivisionByZero;
+constexpr Refusal overflow = Refusal::Overflow;
 
 // Texts below are written for a comma; the point run swaps every comma for a point.
 std::string localised(const std::string& text, const std::string& sep) {
@@ -39,21 +35,22 @@ bool isOperatorKey(const std::string& key) {
     return key == "/" || key == "+" || key == "X" || key == "-" || key == "=";
 }
 
-// The calculator with the dialogs it reports to, driven by key names.
+// The calculator driven by key names, with what its operator keys refused.
 class Calculator {
 public:
     explicit Calculator(const std::string& sep)
-        : calculator(sep, dialogs), keypad(calculator.keypad), engine(calculator.engine) {}
+        : calculator(sep), keypad(calculator.keypad), engine(calculator.engine) {}
 
-    RecordingDialogs dialogs;
     quorvel::Calculator calculator;
     AmountKeypad& keypad;
     CalculatorEngine& engine;
+    std::vector<Refusal> refusals;  // what the operator keys refused, in order
 
     // One key: an operator caption, "C", "CE", a digit or "," (the decimal key).
     void press(const std::string& key) {
         if (isOperatorKey(key)) {
-            calculator.operatorKey(key);
+            if (const std::optional<Refusal> refused = calculator.operatorKey(key))
+                refusals.push_back(*refused);
         } else if (key == "C") {
             calculator.cancel();
         } else if (key == "CE") {
@@ -88,7 +85,7 @@ struct KeyedCase {
     const char* keys;
     const char* readout;
     EntryState state;
-    std::vector<RecordedBox> boxes;
+    std::vector<Refusal> refused;
 };
 
 const std::vector<KeyedCase>& keyedCases() {
@@ -117,12 +114,12 @@ const std::vector<KeyedCase>& keyedCases() {
         {"1 / 3 = X 3 =", "0,999999999999999", EntryState::OPS, {}},
         {"1,5 + 2,25 =", "3,75", EntryState::OPS, {}},
         {"10000000 X 100000000 = / 10 =", "100000000000000", EntryState::OPS, {}},
-        {"8 / 0 =", "8,", EntryState::OPS, {divisionBox}},
-        {"8 / 0 = + 1 =", "9", EntryState::OPS, {divisionBox}},
-        {"8 / 0,00 =", "8,", EntryState::OPS, {divisionBox}},
-        {"8 / - 0 =", "8,", EntryState::OPS, {divisionBox}},
-        {"2 + 6 / 0 =", "8", EntryState::OPS, {divisionBox}},
-        {"1 / 0 + 0 / 0 =", "1", EntryState::OPS, {divisionBox, divisionBox}},
+        {"8 / 0 =", "8,", EntryState::OPS, {division}},
+        {"8 / 0 = + 1 =", "9", EntryState::OPS, {division}},
+        {"8 / 0,00 =", "8,", EntryState::OPS, {division}},
+        {"8 / - 0 =", "8,", EntryState::OPS, {division}},
+        {"2 + 6 / 0 =", "8", EntryState::OPS, {division}},
+        {"1 / 0 + 0 / 0 =", "1", EntryState::OPS, {division, division}},
         {"5 = =", "5,", EntryState::OPS, {}},
         {"5 + 3 C", "0,", EntryState::NONE, {}},
         {"5 + 3 C 2 =", "2,", EntryState::OPS, {}},
@@ -139,7 +136,7 @@ TEST_P(CalculatorEngineTest, KeySequences) {
         calc.keys(c.keys);
         EXPECT_EQ(calc.keypad.Readout, loc(c.readout));
         EXPECT_EQ(text(calc.keypad.state), text(c.state));
-        EXPECT_EQ(calc.dialogs.boxes, c.boxes);
+        EXPECT_EQ(calc.refusals, c.refused);
     }
 }
 
@@ -195,7 +192,7 @@ TEST_P(CalculatorEngineTest, StateTable) {
         Calculator calc(sep);
         calc.keys(c.setup);
         if (std::string(c.key) == "x")
-            calc.engine.operatorKey(c.key);
+            EXPECT_EQ(calc.engine.operatorKey(c.key), std::nullopt);
         else
             calc.press(c.key);
 
@@ -206,7 +203,7 @@ TEST_P(CalculatorEngineTest, StateTable) {
         Operand first = c.first;
         if (auto* s = std::get_if<std::string>(&first)) *s = loc(*s);
         EXPECT_TRUE(calc.engine.FirstOperand == first) << "FirstOperand differs";
-        EXPECT_TRUE(calc.dialogs.boxes.empty());
+        EXPECT_TRUE(calc.refusals.empty());
     }
 }
 
@@ -235,7 +232,7 @@ struct OverflowCase {
     std::string name;
     std::string keys;
     std::string readout;
-    std::vector<RecordedBox> boxes;
+    std::vector<Refusal> refused;
     std::string thenKeys;
     std::string thenReadout;
 };
@@ -249,47 +246,32 @@ std::vector<OverflowCase> overflowCases() {
         {"first operand text too long",
          tooLong + " + 1 =",
          tooLong + ",",
-         {overflowBox},
+         {overflow},
          "2 + 3 =",
          "5"},
-        {"second operand text too long",
-         "5 + " + tooLong + " =",
-         "5,",
-         {overflowBox},
-         "+ 1 =",
-         "6"},
-        {"operand too long after equals",
-         "5 = " + tooLong + " =",
-         "5,",
-         {overflowBox},
-         "X 2 =",
-         "10"},
-        {"product overflows", e308 + " X 10 =", e308 + ",", {overflowBox}, "+ 1 =", "1E+308"},
+        {"second operand text too long", "5 + " + tooLong + " =", "5,", {overflow}, "+ 1 =", "6"},
+        {"operand too long after equals", "5 = " + tooLong + " =", "5,", {overflow}, "X 2 =", "10"},
+        {"product overflows", e308 + " X 10 =", e308 + ",", {overflow}, "+ 1 =", "1E+308"},
         // Refused at "/": the running result stays a number and is divided next.
-        {"running result overflows",
-         e308 + " X 1 X 10 /",
-         "1E+308",
-         {overflowBox},
-         "10 =",
-         "1E+307"},
+        {"running result overflows", e308 + " X 1 X 10 /", "1E+308", {overflow}, "10 =", "1E+307"},
         {"difference overflows downwards",
          "- " + e308 + " - " + e308 + " =",
          "-" + e308 + ",",
-         {overflowBox},
+         {overflow},
          "+ 1 =",
          "-1E+308"},
-        {"quotient overflows", e308 + " / 0,1 =", e308 + ",", {overflowBox}, "X 0 =", "0"},
-        {"sum overflows", e308 + " + " + e308 + " =", e308 + ",", {overflowBox}, "- 1 =", "1E+308"},
+        {"quotient overflows", e308 + " / 0,1 =", e308 + ",", {overflow}, "X 0 =", "0"},
+        {"sum overflows", e308 + " + " + e308 + " =", e308 + ",", {overflow}, "- 1 =", "1E+308"},
         {"result whose text would not read back",
          largest + " + 0 =",
          largest + ",",
-         {overflowBox},
+         {overflow},
          "- " + e308 + " =",
          "7,97693134862316E+307"},
         {"division by zero comes before the first operand is read",
          tooLong + " / 0 =",
          tooLong + ",",
-         {divisionBox},
+         {division},
          "2 =",
          "2"},
     };
@@ -303,11 +285,11 @@ TEST_P(CalculatorEngineTest, OverflowIsRefusedAndTheCalculationGoesOn) {
         EXPECT_EQ(calc.keypad.Readout, loc(c.readout));
         EXPECT_EQ(text(calc.keypad.state), "OPS");
         EXPECT_EQ(calc.engine.OperandCount, 1);
-        EXPECT_EQ(calc.dialogs.boxes, c.boxes);
+        EXPECT_EQ(calc.refusals, c.refused);
 
         calc.keys(c.thenKeys);
         EXPECT_EQ(calc.keypad.Readout, loc(c.thenReadout));
-        EXPECT_EQ(calc.dialogs.boxes, c.boxes) << "no further box once the values fit";
+        EXPECT_EQ(calc.refusals, c.refused) << "no further refusal once the values fit";
     }
 }
 
@@ -366,9 +348,6 @@ TEST_P(CalculatorEngineTest, RandomSequencesKeepTheReadoutANumber) {
                                               : "?";
                 if (shown != r) problem = "readout '" + r + "' is not the result '" + shown + "'";
             }
-            for (const RecordedBox& box : calc.dialogs.boxes)
-                if (!(box == divisionBox) && !(box == overflowBox))
-                    problem = "unexpected box '" + box.text + "'";
         }
         if (!problem.empty()) {
             ADD_FAILURE() << "seed " << seed << ", separator '" << sep << "', keys: " << keyed

@@ -19,6 +19,11 @@ constexpr std::optional<Failure> Good = std::nullopt;
 constexpr std::optional<Failure> Division = Failure::DivisionByZero;
 constexpr std::optional<Failure> Overflow = Failure::Overflow;
 
+// One tick as the window runs it: the failure the rule gives is reported through the reports.
+void tick(CalculatorReports& reports, std::optional<Failure> outcome) {
+    if (const std::optional<Failure> shown = reports.tickOutcome(outcome)) reports.report(*shown);
+}
+
 TEST(CalculatorReports, OneReportPerFailingState) {
     struct Case {
         const char* name;
@@ -35,7 +40,7 @@ TEST(CalculatorReports, OneReportPerFailingState) {
         SCOPED_TRACE(c.name);
         RecordingDialogs boxes;
         CalculatorReports reports(boxes);
-        for (const std::optional<Failure>& tick : c.ticks) reports.tickOutcome(tick);
+        for (const std::optional<Failure>& outcome : c.ticks) tick(reports, outcome);
         EXPECT_EQ(boxes.errorNumbers(), c.reports);
     }
 }
@@ -43,10 +48,10 @@ TEST(CalculatorReports, OneReportPerFailingState) {
 TEST(CalculatorReports, TheLoadSequenceStartsAfresh) {
     RecordingDialogs boxes;
     CalculatorReports reports(boxes);
-    reports.tickOutcome(Division);
+    tick(reports, Division);
     reports.startAfresh();
-    reports.tickOutcome(Division);
-    reports.tickOutcome(Division);
+    tick(reports, Division);
+    tick(reports, Division);
     EXPECT_EQ(boxes.errorNumbers(), (std::vector<int>{11, 11}));
 }
 
@@ -55,10 +60,10 @@ TEST(CalculatorReports, ATickInsideItsOwnReportOpensNoSecondOne) {
     CalculatorReports reports(boxes);
     boxes.whileOpen = [&] {
         EXPECT_TRUE(reports.boxOpen());
-        reports.tickOutcome(Division);
-        reports.tickOutcome(Overflow);
+        tick(reports, Division);
+        tick(reports, Overflow);
     };
-    reports.tickOutcome(Division);
+    tick(reports, Division);
     EXPECT_FALSE(reports.boxOpen());
     EXPECT_EQ(boxes.recorded.errorNumbers(), std::vector<int>{11});
 }
@@ -78,10 +83,10 @@ TEST(CalculatorReports, AFailureWhileAnotherBoxIsOpenIsReportedAfterIt) {
         SCOPED_TRACE(c.name);
         NestingDialogs boxes;
         CalculatorReports reports(boxes);
-        boxes.whileOpen = [&] { reports.tickOutcome(Division); };
+        boxes.whileOpen = [&] { tick(reports, Division); };
         c.box(reports);
         EXPECT_EQ(boxes.recorded.boxes.size(), 1U) << "no report over the open box";
-        reports.tickOutcome(Division);
+        tick(reports, Division);
         EXPECT_EQ(boxes.recorded.boxes.size(), 2U);
         EXPECT_EQ(boxes.recorded.boxes.back().text, "Erreur numéro 11 .");
     }

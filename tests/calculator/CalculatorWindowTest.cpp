@@ -23,6 +23,10 @@
 namespace quorvel {
 namespace {
 
+constexpr CalcTarget Franc = CalcTarget::Franc;
+constexpr CalcTarget Dollar = CalcTarget::Dollar;
+constexpr CalcTarget Mark = CalcTarget::Mark;
+
 std::string ratesFile(const std::string& ffr = "6.5") { return test::defaultRatesWithFranc(ffr); }
 
 QPushButton* button(QWidget& window, const QString& name) {
@@ -72,7 +76,7 @@ void processDeferredDeletes() {
 // A calculator opened for `target` on a fresh comma context whose folder holds `rates` (no
 // rates file when empty).
 struct OpenCalculator {
-    explicit OpenCalculator(int target = 1, const std::string& rates = ratesFile(),
+    explicit OpenCalculator(CalcTarget target = Franc, const std::string& rates = ratesFile(),
                             const std::string& sep = ",")
         : t(sep) {
         if (!rates.empty()) t.folder.write(rates);
@@ -87,18 +91,19 @@ struct OpenCalculator {
 
 TEST(CalculatorWindow, OpensOnTheTargetWithItsLabelsEntryAndFlag) {
     struct Case {
-        int target;
+        CalcTarget target;
+        int position;
         const char* lbl2;
         const char* disabledEntry;
         const char* flag;
         double rate;
     } cases[] = {
-        {1, "Francs", "cmdFranc", "Image20", 6.5},
-        {2, "Dollar", "cmdDollar", "Image21", 1.1789},
-        {3, "Marks", "cmdMark", "Image22", 0.0195583},
+        {Franc, FFR, "Francs", "cmdFranc", "Image20", 6.5},
+        {Dollar, USD, "Dollar", "cmdDollar", "Image21", 1.1789},
+        {Mark, DEM, "Marks", "cmdMark", "Image22", 0.0195583},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
+        SCOPED_TRACE(c.lbl2);
         OpenCalculator open(c.target);
         CalculatorWindow& w = *open.window;
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
@@ -119,7 +124,7 @@ TEST(CalculatorWindow, OpensOnTheTargetWithItsLabelsEntryAndFlag) {
         // Only the target's rate is read.
         for (int position = 1; position <= 3; ++position) {
             const std::optional<double> rate = open.t.context.rateStore.rate(position);
-            if (position == c.target)
+            if (position == c.position)
                 EXPECT_EQ(rate, c.rate);
             else
                 EXPECT_FALSE(rate) << position;
@@ -144,7 +149,7 @@ TEST(CalculatorWindow, ConvertsTheReadoutInBothDirections) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        OpenCalculator open(1);
+        OpenCalculator open(Franc);
         CalculatorWindow& w = *open.window;
         if (c.permuted) clickPermuter(w);
         ASSERT_EQ(w.Check1->isChecked(), c.permuted);
@@ -156,7 +161,7 @@ TEST(CalculatorWindow, ConvertsTheReadoutInBothDirections) {
 }
 
 TEST(CalculatorWindow, AWindowWithAPointSeparatorShowsPointsButTheNegativeTextKeepsItsComma) {
-    OpenCalculator open(1, ratesFile(), ".");
+    OpenCalculator open(Franc, ratesFile(), ".");
     CalculatorWindow& w = *open.window;
     EXPECT_EQ(w.Readout->text(), QStringLiteral("0."));
     EXPECT_EQ(w.Decimal->text(), QStringLiteral("."));
@@ -169,7 +174,7 @@ TEST(CalculatorWindow, AWindowWithAPointSeparatorShowsPointsButTheNegativeTextKe
 }
 
 TEST(CalculatorWindow, TheMarkIsShownInSingleMarks) {
-    OpenCalculator open(3, test::defaultRatesFile());
+    OpenCalculator open(Mark, test::defaultRatesFile());
     CalculatorWindow& w = *open.window;
     press(w, "1 0 0");
     EXPECT_EQ(tick(w), QStringLiteral("195,583"));
@@ -180,11 +185,11 @@ TEST(CalculatorWindow, TheMarkIsShownInSingleMarks) {
 
 TEST(CalculatorWindow, PermuterClearsTheCalculationAndNamesTheCurrenciesByDirection) {
     struct Case {
-        int target;
+        CalcTarget target;
         const char* word;
-    } cases[] = {{1, "Francs"}, {2, "Dollars"}, {3, "Marks"}};
+    } cases[] = {{Franc, "Francs"}, {Dollar, "Dollars"}, {Mark, "Marks"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
+        SCOPED_TRACE(c.word);
         OpenCalculator open(c.target);
         CalculatorWindow& w = *open.window;
         press(w, "1 2");
@@ -212,7 +217,7 @@ TEST(CalculatorWindow, PermuterClearsTheCalculationAndNamesTheCurrenciesByDirect
 }
 
 TEST(CalculatorWindow, CKeepsTheDirectionAndItsLabelsAndReadsTheRateAgain) {
-    OpenCalculator open(2);
+    OpenCalculator open(Dollar);
     CalculatorWindow& w = *open.window;
     press(w, "1 0 +");
     press(w, "C");
@@ -235,7 +240,7 @@ TEST(CalculatorWindow, CKeepsTheDirectionAndItsLabelsAndReadsTheRateAgain) {
 TEST(CalculatorWindow, ACurrencyEntrySwitchesTheTargetAndTurnsPermuterOff) {
     for (const bool permuted : {false, true}) {
         SCOPED_TRACE(permuted ? "Permuter on" : "Permuter off");
-        OpenCalculator open(1);
+        OpenCalculator open(Franc);
         CalculatorWindow& w = *open.window;
         if (permuted) clickPermuter(w);
         press(w, "1 0");
@@ -243,7 +248,7 @@ TEST(CalculatorWindow, ACurrencyEntrySwitchesTheTargetAndTurnsPermuterOff) {
         press(w, "+ 2");
 
         w.cmdDollar->trigger();
-        EXPECT_EQ(open.t.context.calcTarget, 2);
+        EXPECT_EQ(open.t.context.calcTarget, Dollar);
         EXPECT_FALSE(w.Check1->isChecked());
         EXPECT_EQ(w.lbl1->text(), QStringLiteral("Euros"));
         EXPECT_EQ(w.lbl2->text(), QStringLiteral("Dollar"));
@@ -265,7 +270,7 @@ TEST(CalculatorWindow, ACurrencyEntrySwitchesTheTargetAndTurnsPermuterOff) {
 }
 
 TEST(CalculatorWindow, StaysWhereTheUserMovedItUntilQuitter) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     const QSize screen = open.t.screen.screenSize;
     // Centred at its opening, on the outer size known then: the window system adds its frame
@@ -306,7 +311,7 @@ TEST(CalculatorWindow, TheMainWindowsPopupSetsTheTargetBeforeTheCalculatorLoads)
     navigator.showMain();
     auto* main = qobject_cast<MainWindow*>(find("frmSommaire"));
     ASSERT_NE(main, nullptr);
-    main->onCalculetteItem(2);
+    main->onCalculetteItem(Dollar);
     auto* calc = qobject_cast<CalculatorWindow*>(find("frmCalc"));
     ASSERT_NE(calc, nullptr);
     EXPECT_EQ(find("frmSommaire"), nullptr);
@@ -321,7 +326,7 @@ TEST(CalculatorWindow, TheMainWindowsPopupSetsTheTargetBeforeTheCalculatorLoads)
     main = qobject_cast<MainWindow*>(find("frmSommaire"));
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(find("frmCalc"), nullptr);
-    main->onCalculetteItem(3);
+    main->onCalculetteItem(Mark);
     calc = qobject_cast<CalculatorWindow*>(find("frmCalc"));
     ASSERT_NE(calc, nullptr);
     const QSize outer = calc->size();
@@ -334,19 +339,20 @@ TEST(CalculatorWindow, TheMainWindowsPopupSetsTheTargetBeforeTheCalculatorLoads)
 
 TEST(CalculatorWindow, AMissingRatesFileIsReportedByTargetAndTheCalculatorStaysUsable) {
     struct Case {
-        int target;
+        CalcTarget target;
+        int position;
         std::vector<int> reports;
         const char* lbl2;
     } cases[] = {
-        {1, {53, 52}, "Francs"},
-        {2, {53, 52, 52}, "Dollar"},
-        {3, {53, 52, 52, 52}, "Marks"},
+        {Franc, FFR, {53, 52}, "Francs"},
+        {Dollar, USD, {53, 52, 52}, "Dollar"},
+        {Mark, DEM, {53, 52, 52, 52}, "Marks"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
+        SCOPED_TRACE(c.lbl2);
         test::TestContext t;
         // A rate read earlier in the run stays in the store.
-        t.context.rateStore.set(c.target, 2.0);
+        t.context.rateStore.set(c.position, 2.0);
         t.context.calcTarget = c.target;
         test::RecordingNavigator navigator;
         CalculatorWindow w(t.context, navigator);
@@ -354,17 +360,17 @@ TEST(CalculatorWindow, AMissingRatesFileIsReportedByTargetAndTheCalculatorStaysU
         EXPECT_EQ(t.dialogs.errorNumbers(), c.reports);
         EXPECT_EQ(w.lbl1->text(), QStringLiteral("Euros"));
         EXPECT_EQ(w.lbl2->text(), QLatin1String(c.lbl2));
-        EXPECT_FALSE(w.targetFlags[static_cast<std::size_t>(c.target - 1)]->isHidden());
+        EXPECT_FALSE(w.targetFlags[calcTargetIndex(c.target)]->isHidden());
         EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
         press(w, "2 1");
-        EXPECT_EQ(tick(w), c.target == 3 ? QStringLiteral("4200") : QStringLiteral("42"));
+        EXPECT_EQ(tick(w), c.target == Mark ? QStringLiteral("4200") : QStringLiteral("42"));
         EXPECT_EQ(t.dialogs.errorNumbers(), c.reports) << "the tick converts without a report";
     }
 }
 
 TEST(CalculatorWindow, AFailingTickIsReportedOncePerFailingStateAndKeepsReadOut2) {
     test::TestContext t;
-    t.context.calcTarget = 1;
+    t.context.calcTarget = Franc;
     test::RecordingNavigator navigator;
     CalculatorWindow w(t.context, navigator);
     w.show();
@@ -388,7 +394,7 @@ TEST(CalculatorWindow, AFailingTickIsReportedOncePerFailingStateAndKeepsReadOut2
 }
 
 TEST(CalculatorWindow, AResultBeyondTheRangeIsReportedOnceAndTheLastFigureStays) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     press(w, "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
     EXPECT_EQ(tick(w), QStringLiteral("650000000000000"));
@@ -410,7 +416,7 @@ TEST(CalculatorWindow, NoReportOpensOverAnotherBoxOfTheWindow) {
     test::FakePrinter printer;
     test::TempFolder folder;
     AppContext context(dialogs, screen, printer, ",", folder.path());
-    context.calcTarget = 1;
+    context.calcTarget = Franc;
     test::RecordingNavigator navigator;
     CalculatorWindow w(context, navigator);
     w.show();
@@ -429,7 +435,7 @@ TEST(CalculatorWindow, NoReportOpensOverAnotherBoxOfTheWindow) {
 }
 
 TEST(CalculatorWindow, ReduireMinimisesAndTheTicksGoOn) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     press(w, "2");
     w.cmdReduire->trigger();
@@ -440,7 +446,7 @@ TEST(CalculatorWindow, ReduireMinimisesAndTheTicksGoOn) {
 }
 
 TEST(CalculatorWindow, LayoutFollowsTheTwips) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     struct Case {
         const char* control;
@@ -483,7 +489,7 @@ TEST(CalculatorWindow, LayoutFollowsTheTwips) {
 }
 
 TEST(CalculatorWindow, KeyFramesLieBehindTheirKeysInTheirColours) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     const QObjectList& stack = w.client->children();
     struct Case {
@@ -513,7 +519,7 @@ TEST(CalculatorWindow, KeyFramesLieBehindTheirKeysInTheirColours) {
 
 // Tab, and a screen reader going through the client's children, meet the keys row by row.
 TEST(CalculatorWindow, KeysFollowEachOtherRowByRow) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     const QStringList rows{"Number(7)", "Number(8)", "Number(9)",  "Cancel",      "CancelEntry",
                            "Number(4)", "Number(5)", "Number(6)",  "Operator(1)", "Operator(3)",
@@ -535,7 +541,7 @@ TEST(CalculatorWindow, KeysFollowEachOtherRowByRow) {
 }
 
 TEST(CalculatorWindow, FixedWindowWithTheStylesAndMenuOfItsDesign) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     EXPECT_EQ(w.objectName(), QStringLiteral("frmCalc"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Calculette"));
@@ -601,7 +607,7 @@ TEST(CalculatorWindow, FixedWindowWithTheStylesAndMenuOfItsDesign) {
 }
 
 TEST(CalculatorWindow, EveryCaptionFitsItsControl) {
-    OpenCalculator open(1);
+    OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     struct Text {
         QWidget* control;

@@ -432,28 +432,28 @@ TEST(ConversionPanel, RowsAreComputedOnEveryTickEvenWhileHidden) {
 TEST(ConversionPanel, ImprimerHandsTheFiguresToTheSheetAndComesBackUnchanged) {
     struct Case {
         int base;
-        int openerId;
+        Opener openerId;
         const char* title;
         const char* rows[3][2];  // country, currency caption
     } cases[] = {
         {EUR,
-         OpenerEuro,
+         Opener::Euro,
          "Valeur des monnaies pour 1 Euro",
          {{"France", "FRR - Franc"},
           {"Etats-Unis", "USD - Dollar"},
           {"Allemagne", "100 DEM - D Mark"}}},
         {FFR,
-         OpenerFranc,
+         Opener::Franc,
          "Valeur des monnaies pour 1 Franc",
          {{"CEE", "EUR - Euro"},
           {"Etats-Unis", "USD - Dollar"},
           {"Allemagne", "100 DEM - D Mark"}}},
         {USD,
-         OpenerEtats,
+         Opener::Etats,
          "Valeur des monnaies pour 1 Dollar",
          {{"CEE", "EUR - Euro"}, {"France", "FFR - Franc"}, {"Allemagne", "100 DEM - D Mark"}}},
         {DEM,
-         OpenerAllem,
+         Opener::Allem,
          "Valeur des monnaies pour 100 Deutsche Mark",
          {{"CEE", "EUR - Euro"}, {"France", "FFR - Franc"}, {"Etats-Unis", "USD - Dollar"}}},
     };

@@ -491,7 +491,7 @@ TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
     QTest::mouseClick(editor.cmdImprimer, Qt::LeftButton);
 
     const PrintRequest& request = open.t.context.printRequest;
-    EXPECT_EQ(request.openerId, OpenerMiseajour);
+    EXPECT_EQ(request.openerId, Opener::Miseajour);
     for (int row = 1; row <= RateCount; ++row)
         EXPECT_EQ(request.valueTexts[static_cast<std::size_t>(row - 1)],
                   text(editor, row).toStdString())
@@ -584,7 +584,7 @@ TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothi
     QTest::mouseClick(editor->cmdQuitter, Qt::LeftButton);
     EXPECT_EQ(dialogs.recorded.boxes.size(), 2u);
     EXPECT_EQ(navigator.calls, std::vector<std::string>{"showMain"});
-    EXPECT_EQ(context.printRequest.openerId, NoOpener);
+    EXPECT_EQ(context.printRequest.openerId, Opener::None);
     EXPECT_FALSE(std::filesystem::exists(file));
     processDeferredDeletes();
     EXPECT_TRUE(alive.isNull());

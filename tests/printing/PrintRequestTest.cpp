@@ -12,7 +12,7 @@ using Texts = std::array<std::string, RateCount>;
 
 // What the sheet shows from each opener, written out as the sheets have always printed it.
 struct OpenerCase {
-    int openerId;
+    Opener openerId;
     const char* window;
     std::array<const char*, 3> countries;
     std::array<const char*, 3> captions;
@@ -20,27 +20,27 @@ struct OpenerCase {
 };
 
 const OpenerCase Openers[] = {
-    {OpenerMiseajour,
+    {Opener::Miseajour,
      "frmMiseajour",
      {"France", "Etats-Unis", "Allemagne"},
      {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
      "Valeur des monnaies pour 1 Euro"},
-    {OpenerEuro,
+    {Opener::Euro,
      "frmEuro",
      {"France", "Etats-Unis", "Allemagne"},
      {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
      "Valeur des monnaies pour 1 Euro"},
-    {OpenerFranc,
+    {Opener::Franc,
      "frmFranc",
      {"CEE", "Etats-Unis", "Allemagne"},
      {"EUR - Euro", "USD - Dollar", "100 DEM - D Mark"},
      "Valeur des monnaies pour 1 Franc"},
-    {OpenerEtats,
+    {Opener::Etats,
      "frmEtats",
      {"CEE", "France", "Allemagne"},
      {"EUR - Euro", "FFR - Franc", "100 DEM - D Mark"},
      "Valeur des monnaies pour 1 Dollar"},
-    {OpenerAllem,
+    {Opener::Allem,
      "frmAllem",
      {"CEE", "France", "Etats-Unis"},
      {"EUR - Euro", "FFR - Franc", "USD - Dollar"},
@@ -79,14 +79,14 @@ TEST(PrintRequestTest, EachOpenerFillsRowsTitleAndFiguresInOrder) {
 
 TEST(PrintRequestTest, AnotherOpenerOverwritesEveryText) {
     PrintRequest request;
-    fillPrintRequest(request, OpenerAllem, sampleFigures("old"));
-    request.openerId = NoOpener;  // as the sheet leaves it when it closes
+    fillPrintRequest(request, Opener::Allem, sampleFigures("old"));
+    request.openerId = Opener::None;  // as the sheet leaves it when it closes
 
     Texts figures = sampleFigures("new");
     figures[0].clear();  // a figure shown before must not survive an empty label
-    fillPrintRequest(request, OpenerEuro, figures);
+    fillPrintRequest(request, Opener::Euro, figures);
 
-    EXPECT_EQ(request.openerId, OpenerEuro);
+    EXPECT_EQ(request.openerId, Opener::Euro);
     EXPECT_EQ(request.valueTexts, figures);
     EXPECT_EQ(request.countryNames,
               (std::array<std::string, 3>{"France", "Etats-Unis", "Allemagne"}));

@@ -56,7 +56,7 @@ int fail(const char* message) {
     return 1;
 }
 
-int runSheet(const QString& output, bool print, int openerId) {
+int runSheet(const QString& output, bool print, Opener openerId) {
     test::RecordingDialogs dialogs;
     CentreScreen screen;
     KeepingPrinter printer;
@@ -139,12 +139,16 @@ int main(int argc, char* argv[]) {
         QCoreApplication app(qtArgc, argv);
         return quorvel::compare(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
-    const int openerId = mode == "render" && argc == 4 ? std::atoi(argv[3]) : quorvel::OpenerEuro;
+    using quorvel::Opener;
+    const int number =
+        mode == "render" && argc == 4 ? std::atoi(argv[3]) : static_cast<int>(Opener::Euro);
     if (((mode == "print" && argc == 3) || (mode == "render" && argc >= 3 && argc <= 4)) &&
-        openerId >= quorvel::OpenerMiseajour && openerId <= quorvel::OpenerAllem) {
+        number >= static_cast<int>(Opener::Miseajour) &&
+        number <= static_cast<int>(Opener::Allem)) {
         int qtArgc = 1;
         QApplication app(qtArgc, argv);
-        return quorvel::runSheet(QString::fromLocal8Bit(argv[2]), mode == "print", openerId);
+        return quorvel::runSheet(QString::fromLocal8Bit(argv[2]), mode == "print",
+                                 static_cast<Opener>(number));
     }
     std::fprintf(stderr,
                  "usage: print_sheet_driver print SHEET.png\n"

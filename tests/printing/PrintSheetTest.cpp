@@ -56,7 +56,7 @@ public:
 
 // An opener hidden behind a sheet opened for it, as the navigator does: deleted when it closes.
 struct OpenSheet {
-    explicit OpenSheet(int openerId, const Texts& texts = figures("f")) {
+    explicit OpenSheet(Opener openerId, const Texts& texts = figures("f")) {
         fillPrintRequest(t.context.printRequest, openerId, texts);
         opener.show();
         opener.hide();
@@ -77,7 +77,7 @@ struct OpenSheet {
 };
 
 struct OpenerRows {
-    int openerId;
+    Opener openerId;
     const char* window;
     std::array<const char*, 3> countries;
     std::array<const char*, 3> captions;
@@ -85,27 +85,27 @@ struct OpenerRows {
 };
 
 const OpenerRows Openers[] = {
-    {OpenerMiseajour,
+    {Opener::Miseajour,
      "frmMiseajour",
      {"France", "Etats-Unis", "Allemagne"},
      {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
      "Valeur des monnaies pour 1 Euro"},
-    {OpenerEuro,
+    {Opener::Euro,
      "frmEuro",
      {"France", "Etats-Unis", "Allemagne"},
      {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
      "Valeur des monnaies pour 1 Euro"},
-    {OpenerFranc,
+    {Opener::Franc,
      "frmFranc",
      {"CEE", "Etats-Unis", "Allemagne"},
      {"EUR - Euro", "USD - Dollar", "100 DEM - D Mark"},
      "Valeur des monnaies pour 1 Franc"},
-    {OpenerEtats,
+    {Opener::Etats,
      "frmEtats",
      {"CEE", "France", "Allemagne"},
      {"EUR - Euro", "FFR - Franc", "100 DEM - D Mark"},
      "Valeur des monnaies pour 1 Dollar"},
-    {OpenerAllem,
+    {Opener::Allem,
      "frmAllem",
      {"CEE", "France", "Etats-Unis"},
      {"EUR - Euro", "FFR - Franc", "USD - Dollar"},
@@ -165,7 +165,7 @@ TEST(PrintSheetTest, ShowsTheRecordOfEachOpenerAsItStands) {
 }
 
 TEST(PrintSheetTest, TitlesWrapAtABlankWithinTheirTwoLines) {
-    OpenSheet open(OpenerAllem);
+    OpenSheet open(Opener::Allem);
     QLabel* title = open.sheet->Label39;
     const QFontMetrics metrics(title->font());
     const int width = title->contentsRect().width();
@@ -195,13 +195,13 @@ TEST(PrintSheetTest, EitherButtonBringsTheOpenerBackAndClosesTheSheet) {
     } cases[] = {{"cmdAnnuler", 0}, {"cmdImprimer", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        OpenSheet open(OpenerEtats);
+        OpenSheet open(Opener::Etats);
         ASSERT_FALSE(open.opener.isVisible());
         QTest::mouseClick(child<QPushButton>(*open.sheet, QLatin1String(c.button)), Qt::LeftButton);
 
         EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showOpener"});
         EXPECT_TRUE(open.opener.isVisible());
-        EXPECT_EQ(open.t.context.printRequest.openerId, NoOpener);
+        EXPECT_EQ(open.t.context.printRequest.openerId, Opener::None);
         ASSERT_TRUE(open.sheet);  // destroyed only after the handler has returned
         EXPECT_FALSE(open.sheet->isVisible());
         sendDeferredDeletes();
@@ -217,7 +217,7 @@ TEST(PrintSheetTest, ClicksQueuedBeforeTheSheetClosedAreIgnored) {
     // The second half of a fast double click reaches the sheet after the first has closed it.
     for (const char* first : {"cmdAnnuler", "cmdImprimer"}) {
         SCOPED_TRACE(first);
-        OpenSheet open(OpenerEuro);
+        OpenSheet open(Opener::Euro);
         PrintSheet& sheet = *open.sheet;
         // The queued click comes before the deferred deletion; here the sheet simply stays.
         sheet.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -240,7 +240,7 @@ TEST(PrintSheetTest, PrintsOnePageOfTheSheetWithoutItsButtons) {
     test::TestContext t;
     ProbePrinter printer(t.printer);
     AppContext context(t.dialogs, t.screen, printer, ",", t.folder.path());
-    fillPrintRequest(context.printRequest, OpenerEuro, figures("p"));
+    fillPrintRequest(context.printRequest, Opener::Euro, figures("p"));
     test::RecordingNavigator navigator;
     PrintSheet sheet(context, navigator);
     sheet.show();
@@ -288,7 +288,7 @@ TEST(PrintSheetTest, AFailedPrintIsReportedAndStillGoesBack) {
                  {Failure::PrinterError, "Erreur numéro 482 ."}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        OpenSheet open(OpenerMiseajour);
+        OpenSheet open(Opener::Miseajour);
         open.t.printer.failure = c.failure;
         QTest::mouseClick(open.sheet->cmdImprimer, Qt::LeftButton);
 
@@ -296,7 +296,7 @@ TEST(PrintSheetTest, AFailedPrintIsReportedAndStillGoesBack) {
                   (std::vector<test::RecordedBox>{{test::RecordedBox::Error, c.text, "Erreur"}}));
         EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showOpener"});
         EXPECT_TRUE(open.opener.isVisible());
-        EXPECT_EQ(open.t.context.printRequest.openerId, NoOpener);
+        EXPECT_EQ(open.t.context.printRequest.openerId, Opener::None);
         sendDeferredDeletes();
         EXPECT_FALSE(open.sheet);
     }
@@ -304,7 +304,7 @@ TEST(PrintSheetTest, AFailedPrintIsReportedAndStillGoesBack) {
 
 TEST(PrintSheetTest, ASecondSheetShowsTheSameFiguresBothButtonsAndIsCentredAgain) {
     const Texts texts = figures("s");
-    OpenSheet open(OpenerFranc, texts);
+    OpenSheet open(Opener::Franc, texts);
     EXPECT_EQ(open.sheet->pos(), QPoint((1280 - 379) / 2, (1024 - 488) / 2));
     QTest::mouseClick(open.sheet->cmdImprimer, Qt::LeftButton);
     sendDeferredDeletes();
@@ -313,7 +313,7 @@ TEST(PrintSheetTest, ASecondSheetShowsTheSameFiguresBothButtonsAndIsCentredAgain
     // The opener prints again, on a screen of another size.
     open.t.screen.screenSize = QSize(1920, 1080);
     open.opener.hide();
-    fillPrintRequest(open.t.context.printRequest, OpenerFranc, texts);
+    fillPrintRequest(open.t.context.printRequest, Opener::Franc, texts);
     open.open();
     PrintSheet& second = *open.sheet;
     for (int row = 1; row <= RateCount; ++row)
@@ -331,7 +331,7 @@ TEST(PrintSheetTest, ASecondSheetShowsTheSameFiguresBothButtonsAndIsCentredAgain
 }
 
 TEST(PrintSheetTest, ControlsSitAtTheirTwips) {
-    OpenSheet open(OpenerEuro);
+    OpenSheet open(Opener::Euro);
     PrintSheet& sheet = *open.sheet;
     EXPECT_EQ(sheet.size(), twipsSize(5685, 7320));
     EXPECT_EQ(sheet.minimumSize(), sheet.maximumSize());
@@ -379,7 +379,7 @@ TEST(PrintSheetTest, ControlsSitAtTheirTwips) {
 }
 
 TEST(PrintSheetTest, EveryFixedTextFitsItsLabel) {
-    OpenSheet open(OpenerAllem);
+    OpenSheet open(Opener::Allem);
     for (QLabel* label : open.sheet->findChildren<QLabel*>()) {
         if (label == open.sheet->Label39 || label->text().isEmpty()) continue;
         SCOPED_TRACE(label->objectName().toStdString());
@@ -407,7 +407,7 @@ TEST(PrintSheetTest, BoxesAndLabel25FollowTheSystemWindowColours) {
     system.setColor(QPalette::Text, QColor(0, 0, 128));
     QApplication::setPalette(system);
     {
-        OpenSheet open(OpenerEuro);
+        OpenSheet open(Opener::Euro);
         const QImage image = open.sheet->grab().toImage();
         const qreal ratio = image.devicePixelRatio();
         auto colourAt = [&](const char* name) {

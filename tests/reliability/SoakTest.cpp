@@ -40,7 +40,7 @@ constexpr bool Sanitized = false;
 TEST(Soak, OpeningAndClosingEveryWindowAThousandTimes) {
     test::TestContext t;
     t.folder.write(test::defaultRatesFile());
-    t.context.calcTarget = 1;
+    t.context.calcTarget = CalcTarget::Franc;
     test::RecordingNavigator navigator;
     MenuHost menus;
 

@@ -110,8 +110,10 @@ TEST_F(Navigation, EachConversionItemOpensItsPanelAndClosesTheMainWindow) {
 TEST_F(Navigation, CalculetteItemsSetTheTargetBeforeTheCalculatorOpens) {
     struct Case {
         const char* item;
-        int target;
-    } cases[] = {{"mnuFFR", 1}, {"mnuUSD", 2}, {"mnuDEM", 3}};
+        CalcTarget target;
+    } cases[] = {{"mnuFFR", CalcTarget::Franc},
+                 {"mnuUSD", CalcTarget::Dollar},
+                 {"mnuDEM", CalcTarget::Mark}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         QWidget* main = onlyVisibleWindow();
@@ -230,12 +232,12 @@ protected:
 TEST_F(LoneMainWindow, PopupItemsLeadWhereTheyShould) {
     window->onConversionItem(DEM);
     window->show();
-    window->onCalculetteItem(2);
+    window->onCalculetteItem(CalcTarget::Dollar);
     window->show();
     window->onCmdMAJClicked();
     EXPECT_EQ(navigator.calls,
               (std::vector<std::string>{"openPanel 3", "openCalculator", "openEditor"}));
-    EXPECT_EQ(t.context.calcTarget, 2);
+    EXPECT_EQ(t.context.calcTarget, CalcTarget::Dollar);
 }
 
 TEST_F(LoneMainWindow, AClickThatArrivesAfterItClosedOpensNothing) {

@@ -129,7 +129,7 @@ TEST_F(CaptionFit, ConversionPanels) {
 }
 
 TEST_F(CaptionFit, Calculator) {
-    for (int target : {1, 2, 3}) {
+    for (CalcTarget target : CalcTargets) {
         t.context.calcTarget = target;
         CalculatorWindow calculator(t.context, navigator);
         expectNothingClipped(calculator);
@@ -142,7 +142,7 @@ TEST_F(CaptionFit, RateEditor) {
 }
 
 TEST_F(CaptionFit, PrintSheetForEveryOpener) {
-    for (int opener = OpenerMiseajour; opener <= OpenerAllem; ++opener) {
+    for (Opener opener : SheetOpeners) {
         std::array<std::string, RateCount> figures;
         figures.fill("1234567,8901");  // a million in any currency, to four decimals
         fillPrintRequest(t.context.printRequest, opener, figures);
