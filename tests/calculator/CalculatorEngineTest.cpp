@@ -5,13 +5,13 @@
 #include <cctype>
 #include <cstdint>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "calculator/Calculator.h"
 #include "currency/NumberText.h"
-#include "support/TempFolder.h"
+#include "support/Keys.h"
+#include "support/Separator.h"
 
 namespace quorvel {
 namespace {
@@ -24,16 +24,7 @@ std::string localised(const std::string& text, const std::string& sep) {
     return test::withSeparator(text, sep);
 }
 
-std::vector<std::string> split(const std::string& keys) {
-    std::vector<std::string> tokens;
-    std::istringstream in(keys);
-    for (std::string token; in >> token;) tokens.push_back(token);
-    return tokens;
-}
-
-bool isOperatorKey(const std::string& key) {
-    return key == "/" || key == "+" || key == "X" || key == "-" || key == "=";
-}
+using test::isOperatorKey;
 
 // The calculator driven by key names, with what its operator keys refused.
 class Calculator {
@@ -62,16 +53,9 @@ public:
         }
     }
 
-    // Keys separated by blanks; a token that is not a key name is keyed character by character,
-    // so "12,5" is the keys 1 2 , 5.
+    // A key sequence of the tests' alphabet: "12,5 + 3 =".
     void keys(const std::string& keys) {
-        for (const std::string& token : split(keys)) {
-            if (isOperatorKey(token) || token == "C" || token == "CE") {
-                press(token);
-            } else {
-                for (char c : token) press(std::string(1, c));
-            }
-        }
+        for (const std::string& key : test::keySequence(keys)) press(key);
     }
 };
 

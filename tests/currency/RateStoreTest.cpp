@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "currency/RateStore.h"
+#include "support/RatesFiles.h"
 #include "support/TempFolder.h"
 
 namespace quorvel {

@@ -1,7 +1,6 @@
 // The rate editor window: layout, opening, selection, keying, save, quit and print hand-off.
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPointer>
@@ -16,7 +15,9 @@
 #include "editor/RateEditor.h"
 #include "support/FakeServices.h"
 #include "support/NestingDialogs.h"
+#include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
+#include "support/WindowTesting.h"
 #include "ui/Fonts.h"
 
 namespace quorvel {
@@ -24,12 +25,12 @@ namespace {
 
 using test::RecordedBox;
 
-std::string ratesFile(const std::string& ffr = "6.5") { return test::defaultRatesWithFranc(ffr); }
+using test::keys;
 
 // The same rates as one line of comma-separated fields: it loads like the line form, and any
 // save would rewrite it in the line form, so unchanged bytes prove that nothing was written.
 std::string ratesOnOneLine() {
-    std::string bytes = ratesFile();
+    std::string bytes = test::ratesFileWith({{FFR, "6.5"}});
     std::string line;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes.compare(i, 2, "\r\n") == 0) {
@@ -43,20 +44,9 @@ std::string ratesOnOneLine() {
     return line;
 }
 
-// Keys of a sequence: digits, ',' the decimal key, 'C' the clear key, 'S' Enregistrer.
-void key(RateEditor& editor, const char* keys) {
-    for (const char* k = keys; *k; ++k) {
-        QPushButton* button = *k == ','   ? editor.Decimal
-                              : *k == 'C' ? editor.Cancel
-                              : *k == 'S' ? editor.cmdEnregistrer
-                                          : editor.Number[static_cast<std::size_t>(*k - '0')];
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-}
+void select(RateEditor& editor, int row) { test::click(editor, "Option" + std::to_string(row)); }
 
-void select(RateEditor& editor, int row) {
-    QTest::mouseClick(editor.Option[static_cast<std::size_t>(row - 1)], Qt::LeftButton);
-}
+void save(RateEditor& editor) { test::click(editor, "cmdEnregistrer"); }
 
 QString text(RateEditor& editor, int row) {
     return editor.rateLabels[static_cast<std::size_t>(row - 1)]->text();
@@ -74,23 +64,20 @@ std::string labelBytes(RateEditor& editor) {
     return bytes;
 }
 
-void processDeferredDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 const RecordedBox QuitQuestion{RecordedBox::Question, "     Enregistrer avant de quitter ?",
                                "ATTENTION"};
 
 // An editor opened as the navigator opens it, over a folder holding `rates` (none when empty).
 struct OpenEditor {
-    explicit OpenEditor(const std::string& sep = ",", const std::string& rates = ratesFile())
+    explicit OpenEditor(const std::string& sep = ",",
+                        const std::string& rates = test::ratesFileWith({{FFR, "6.5"}}))
         : t(sep) {
         if (!rates.empty()) t.folder.write(rates);
         open();
     }
     ~OpenEditor() {
         delete editor.data();
-        processDeferredDeletes();
+        test::processDeferredDeletes();
     }
     void open() {
         editor = new RateEditor(t.context, navigator);
@@ -98,7 +85,7 @@ struct OpenEditor {
         editor->show();
     }
     bool closed() {
-        processDeferredDeletes();
+        test::processDeferredDeletes();
         return editor.isNull();
     }
     test::TestContext t;
@@ -133,11 +120,12 @@ TEST_P(RateEditorBySeparator, KeyedRatesShowAndSaveWithAPoint) {
     OpenEditor open(GetParam());
     RateEditor& editor = *open.editor;
     select(editor, 1);
-    key(editor, "6,557");
+    keys(editor, "6,557");
     EXPECT_EQ(text(editor, 1), QStringLiteral("6.557"));
     EXPECT_EQ(editor.Readout->text(), QString::fromStdString("6" + GetParam() + "557"));
     select(editor, 2);
-    key(editor, "53S");
+    keys(editor, "53");
+    save(editor);
     EXPECT_EQ(text(editor, 2), QStringLiteral("53."));
     const std::string saved = open.t.folder.read();
     EXPECT_EQ(saved.substr(0, 14), "6.557\r\n53.\r\n0.");
@@ -324,7 +312,7 @@ TEST(RateEditor, MissingRatesFileGivesTwentyReportsAndTheEditorStillOpens) {
     // The window works all the same.
     editor.show();
     select(editor, 4);
-    key(editor, "12");
+    keys(editor, "12");
     EXPECT_EQ(text(editor, 4), QStringLiteral("12."));
 }
 
@@ -332,7 +320,7 @@ TEST(RateEditor, SelectingARowColoursOnlyItsLabelRed) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
     select(editor, 3);
-    key(editor, "5");
+    keys(editor, "5");
     EXPECT_EQ(textColour(editor, 3), QColor(255, 0, 0));
     select(editor, 7);
     EXPECT_TRUE(editor.Option[6]->isChecked());
@@ -344,7 +332,7 @@ TEST(RateEditor, SelectingARowColoursOnlyItsLabelRed) {
     // The row left keeps its keyed text; the selected one keeps its own until a digit.
     EXPECT_EQ(text(editor, 3), QStringLiteral("5."));
     EXPECT_EQ(text(editor, 7), QStringLiteral("0.074501"));
-    key(editor, "8");
+    keys(editor, "8");
     EXPECT_EQ(text(editor, 7), QStringLiteral("8."));
 }
 
@@ -352,12 +340,14 @@ TEST(RateEditor, CShowsTheStoredValueOfTheSelectedRowAgain) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
     select(editor, 1);
-    key(editor, "78C");
+    keys(editor, "78C");
     EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
     EXPECT_EQ(editor.Readout->text(), QStringLiteral("0,"));
-    key(editor, "78S9");
+    keys(editor, "78");
+    save(editor);
+    keys(editor, "9");
     EXPECT_EQ(text(editor, 1), QStringLiteral("789."));
-    key(editor, "C");
+    keys(editor, "C");
     EXPECT_EQ(text(editor, 1), QStringLiteral("78."));
 }
 
@@ -365,8 +355,8 @@ TEST(RateEditor, QuittingWithoutKeyingAsksNothingAndWritesNothing) {
     // Selecting, the decimal key and C are not keying.
     OpenEditor open(",", ratesOnOneLine());
     select(*open.editor, 2);
-    key(*open.editor, ",C");
-    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    keys(*open.editor, ",C");
+    test::click(*open.editor, "cmdQuitter");
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
     EXPECT_EQ(open.t.folder.read(), ratesOnOneLine());
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
@@ -376,9 +366,10 @@ TEST(RateEditor, QuittingWithoutKeyingAsksNothingAndWritesNothing) {
 TEST(RateEditor, KeyingThenEnregistrerThenQuitterAsksNothing) {
     OpenEditor open;
     select(*open.editor, 1);
-    key(*open.editor, "7S");
+    keys(*open.editor, "7");
+    save(*open.editor);
     const std::string written = labelBytes(*open.editor);
-    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    test::click(*open.editor, "cmdQuitter");
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
     EXPECT_EQ(open.t.folder.read(), written);
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
@@ -388,11 +379,11 @@ TEST(RateEditor, KeyingThenEnregistrerThenQuitterAsksNothing) {
 TEST(RateEditor, QuitterAfterKeyingAsksAndNoLeavesTheFileAsItWas) {
     OpenEditor open;
     select(*open.editor, 1);
-    key(*open.editor, "78");
+    keys(*open.editor, "78");
     open.t.dialogs.answers = {false};
-    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    test::click(*open.editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
-    EXPECT_EQ(open.t.folder.read(), ratesFile());
+    EXPECT_EQ(open.t.folder.read(), test::ratesFileWith({{FFR, "6.5"}}));
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
     ASSERT_TRUE(open.closed());
 
@@ -401,7 +392,7 @@ TEST(RateEditor, QuitterAfterKeyingAsksAndNoLeavesTheFileAsItWas) {
     EXPECT_EQ(text(*open.editor, 1), QStringLiteral("6.5"));
     EXPECT_EQ(open.editor->state().RatesModified, 0);
     EXPECT_EQ(open.editor->state().selectedRow(), std::nullopt);
-    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    test::click(*open.editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes.size(), 1u);
 }
 
@@ -409,14 +400,14 @@ TEST(RateEditor, QuitterAfterKeyingAsksAndYesWritesTheLabelsTexts) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
     select(editor, 1);
-    key(editor, "53");
+    keys(editor, "53");
     select(editor, 6);
-    key(editor, "007");
+    keys(editor, "007");
     select(editor, 19);
-    key(editor, ",5");
+    keys(editor, ",5");
     const std::string expected = labelBytes(editor);
     open.t.dialogs.answers = {true};
-    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    test::click(editor, "cmdQuitter");
 
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
     const std::string saved = open.t.folder.read();
@@ -431,11 +422,11 @@ TEST(RateEditor, QuitterAfterKeyingAsksAndYesWritesTheLabelsTexts) {
 
 TEST(RateEditor, ADigitWithNoRowSelectedChangesNothingYetQuitterAsks) {
     OpenEditor open;
-    key(*open.editor, "42");
+    keys(*open.editor, "42");
     for (int row = 1; row <= RateCount; ++row) EXPECT_NE(text(*open.editor, row), "42.");
     EXPECT_EQ(text(*open.editor, 1), QStringLiteral("6.5"));
     open.t.dialogs.answers = {false};
-    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    test::click(*open.editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
     EXPECT_TRUE(open.closed());
 }
@@ -450,7 +441,8 @@ TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
     open.t.folder.write("kept", "Change.txt/inside");
 
     select(editor, 1);
-    key(editor, "7S");
+    keys(editor, "7");
+    save(editor);
     ASSERT_EQ(open.t.dialogs.boxes.size(), 1u);
     EXPECT_EQ(open.t.dialogs.boxes[0].kind, RecordedBox::Error);
     EXPECT_EQ(open.t.dialogs.boxes[0].title, "Erreur");
@@ -463,7 +455,7 @@ TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
 
     // Quitter asks again; Yes ends in another failed save and the editor stays open.
     open.t.dialogs.answers = {true};
-    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    test::click(editor, "cmdQuitter");
     ASSERT_EQ(open.t.dialogs.boxes.size(), 3u);
     EXPECT_EQ(open.t.dialogs.boxes[1], QuitQuestion);
     EXPECT_EQ(open.t.dialogs.boxes[2].kind, RecordedBox::Error);
@@ -476,7 +468,7 @@ TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
     // Once the file can be written again the same keyed rates are saved.
     std::filesystem::remove_all(file);
     open.t.dialogs.answers = {true};
-    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    test::click(editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes.size(), 4u);
     EXPECT_EQ(open.t.folder.read().substr(0, 4), "7.\r\n");
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
@@ -487,8 +479,8 @@ TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
     select(editor, 1);
-    key(editor, "78");
-    QTest::mouseClick(editor.cmdImprimer, Qt::LeftButton);
+    keys(editor, "78");
+    test::click(editor, "cmdImprimer");
 
     const PrintRequest& request = open.t.context.printRequest;
     EXPECT_EQ(request.openerId, Opener::Miseajour);
@@ -504,7 +496,7 @@ TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
     EXPECT_FALSE(editor.isVisible());
 
     // Shown again nothing runs anew, not even with a changed rates file.
-    open.t.folder.write(ratesFile("1.5"));
+    open.t.folder.write(test::ratesFileWith({{FFR, "1.5"}}));
     open.navigator.showOpener();
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(text(editor, 1), QStringLiteral("78."));
@@ -512,17 +504,17 @@ TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
     EXPECT_TRUE(editor.Option[0]->isChecked());
     EXPECT_EQ(textColour(editor, 1), QColor(255, 0, 0));
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
-    key(editor, "9");  // the entry goes on
+    keys(editor, "9");  // the entry goes on
     EXPECT_EQ(text(editor, 1), QStringLiteral("789."));
     open.t.dialogs.answers = {false};
-    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    test::click(editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
 }
 
 TEST(RateEditor, ACommandClickLandingBehindThePrintSheetDoesNothing) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
-    QTest::mouseClick(editor.cmdImprimer, Qt::LeftButton);
+    test::click(editor, "cmdImprimer");
     ASSERT_FALSE(editor.isVisible());
     // An access key clicks its button 100 ms late: by then the editor may have hidden itself.
     editor.cmdQuitter->click();
@@ -531,7 +523,7 @@ TEST(RateEditor, ACommandClickLandingBehindThePrintSheetDoesNothing) {
     ASSERT_FALSE(open.closed());
 
     open.navigator.showOpener();
-    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    test::click(editor, "cmdQuitter");
     EXPECT_EQ(open.navigator.calls,
               (std::vector<std::string>{"openPrintSheet", "showOpener", "showMain"}));
     EXPECT_TRUE(open.closed());
@@ -540,7 +532,7 @@ TEST(RateEditor, ACommandClickLandingBehindThePrintSheetDoesNothing) {
 TEST(RateEditor, ACommandClickLandingAfterQuitterClosedItDoesNothing) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
-    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    test::click(editor, "cmdQuitter");
     ASSERT_FALSE(editor.isVisible());
     editor.cmdImprimer->click();
     editor.cmdEnregistrer->click();
@@ -552,7 +544,7 @@ TEST(RateEditor, ACommandClickLandingAfterQuitterClosedItDoesNothing) {
 
 TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothing) {
     test::TempFolder folder;
-    folder.write(ratesFile());
+    folder.write(test::ratesFileWith({{FFR, "6.5"}}));
     test::NestingDialogs dialogs;
     test::FakeScreen screen;
     test::FakePrinter printer;
@@ -563,7 +555,7 @@ TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothi
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->show();
     select(*editor, 1);
-    key(*editor, "7");
+    keys(*editor, "7");
 
     dialogs.whileOpen = [&] {
         editor->cmdImprimer->click();
@@ -574,19 +566,19 @@ TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothi
     const std::filesystem::path file = folder.path() / "Change.txt";
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    QTest::mouseClick(editor->cmdEnregistrer, Qt::LeftButton);
+    test::click(*editor, "cmdEnregistrer");
     ASSERT_EQ(dialogs.recorded.boxes.size(), 1u);
     EXPECT_TRUE(navigator.calls.empty());
 
     // The quit question, answered No: only the quit goes on.
     std::filesystem::remove_all(file);
     dialogs.recorded.answers = {false};
-    QTest::mouseClick(editor->cmdQuitter, Qt::LeftButton);
+    test::click(*editor, "cmdQuitter");
     EXPECT_EQ(dialogs.recorded.boxes.size(), 2u);
     EXPECT_EQ(navigator.calls, std::vector<std::string>{"showMain"});
     EXPECT_EQ(context.printRequest.openerId, Opener::None);
     EXPECT_FALSE(std::filesystem::exists(file));
-    processDeferredDeletes();
+    test::processDeferredDeletes();
     EXPECT_TRUE(alive.isNull());
 }
 
@@ -595,12 +587,12 @@ TEST(RateEditor, ARateWiderThanItsLabelShowsItsRightEndAndKeepsTheWholeText) {
     RateEditor& editor = *open.editor;
     RateLabel& label = *editor.rateLabels[0];
     select(editor, 1);
-    key(editor, "12");
+    keys(editor, "12");
     EXPECT_TRUE(label.fits());
     EXPECT_EQ(label.shownText(), QStringLiteral("12."));
     EXPECT_TRUE(label.toolTip().isEmpty());
 
-    key(editor, ",0000000000098765");
+    keys(editor, ",0000000000098765");
     const QString whole = QStringLiteral("12.0000000000098765");
     EXPECT_EQ(label.text(), whole);
     EXPECT_FALSE(label.fits());
@@ -608,11 +600,9 @@ TEST(RateEditor, ARateWiderThanItsLabelShowsItsRightEndAndKeepsTheWholeText) {
     EXPECT_LE(QFontMetricsF(label.shownFont()).horizontalAdvance(label.shownText()),
               label.contentsRect().width());
     EXPECT_EQ(label.toolTip(), whole);
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&label);
-    ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->text(QAccessible::Name), whole);
+    EXPECT_EQ(test::accessibleName(&label), whole);
 
-    key(editor, "C");
+    keys(editor, "C");
     EXPECT_TRUE(label.toolTip().isEmpty());
 }
 
@@ -624,30 +614,25 @@ TEST(RateEditor, ShippedRatesAndEveryCaptionShowWhole) {
         SCOPED_TRACE(text(editor, row).toStdString());
         EXPECT_TRUE(editor.rateLabels[i]->fits());
         EXPECT_TRUE(editor.rateLabels[i]->toolTip().isEmpty());
-        for (QLabel* label : {editor.captions[i], editor.countries[i]})
-            EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()),
-                      label->contentsRect().width())
-                << label->text().toStdString();
     }
-    for (QPushButton* button : editor.findChildren<QPushButton*>())
-        EXPECT_LE(QFontMetricsF(button->font()).horizontalAdvance(button->text().remove('&')),
-                  button->width() - 4)
-            << button->objectName().toStdString();
+    test::expectCaptionsFit(editor);
 }
 
 TEST(RateEditor, APanelOpenedAfterASaveConvertsWithTheNewRates) {
     OpenEditor open;
     select(*open.editor, 1);
-    key(*open.editor, "2S");
+    keys(*open.editor, "2");
+    save(*open.editor);
     select(*open.editor, 2);
-    key(*open.editor, ",5S");
-    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    keys(*open.editor, ",5");
+    save(*open.editor);
+    test::click(*open.editor, "cmdQuitter");
     ASSERT_TRUE(open.closed());
 
     // The euro panel shows the amount times each rate: 3 euros are 6 francs and 1.5 dollars.
     ConversionPanel panel(EUR, open.t.context, open.navigator);
     panel.show();
-    QTest::mouseClick(panel.Number[3], Qt::LeftButton);
+    test::click(panel, "Number(3)");
     panel.onTimer1Tick();
     EXPECT_EQ(panel.valueLabels[0]->text(), QStringLiteral("6"));
     EXPECT_EQ(panel.valueLabels[1]->text(), QStringLiteral("1,5"));

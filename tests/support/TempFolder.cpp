@@ -5,10 +5,8 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
-#include <vector>
 
 namespace quorvel::test {
 
@@ -47,32 +45,6 @@ void TempFolder::write(std::string_view bytes, std::string_view name) const {
 std::string TempFolder::read(std::string_view name) const {
     std::ifstream in(m_path / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string defaultRatesFile() {
-    std::ifstream in(std::string(QUORVEL_TEST_DATA) + "/Change.txt", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string defaultRatesWithFranc(const std::string& ffr) {
-    std::istringstream shipped(defaultRatesFile());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(shipped, line);) lines.push_back(line);
-    lines.at(0) = ffr + "\r";
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\n";
-    return bytes;
-}
-
-std::string withSeparator(std::string_view text, std::string_view sep, char marker) {
-    std::string out;
-    for (char c : text) {
-        if (c == marker)
-            out += sep;
-        else
-            out += c;
-    }
-    return out;
 }
 
 }  // namespace quorvel::test
