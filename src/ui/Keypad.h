@@ -57,8 +57,8 @@ public:
            Commands& commands, const QString& designCaption);
 
     std::array<QPushButton*, 10> Number{};
-    QPushButton* Decimal;
-    QPushButton* Cancel;
+    QPushButton* Decimal = nullptr;
+    QPushButton* Cancel = nullptr;
 
     // A window's own rule in place of the keypad's: the rate editor's digit and C, which also
     // look at the selected row, the calculator's C, which clears its calculation.
