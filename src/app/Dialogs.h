@@ -9,6 +9,10 @@
 
 namespace quorvel {
 
+// The answer to a Yes/No question: a button, or the box closed without one (Escape, or a close
+// asked for by the desktop).
+enum class Answer { Yes, No, Dismissed };
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -20,8 +24,8 @@ public:
     virtual void message(std::string_view text, std::string_view title) = 0;
 
     // Modal question with Yes and No buttons (Oui/Non on a French system), Yes as the default
-    // button, no icon. True for Yes.
-    virtual bool askYesNo(std::string_view text, std::string_view title) = 0;
+    // button, no icon.
+    virtual Answer askYesNo(std::string_view text, std::string_view title) = 0;
 
     void report(Failure failure) { errorReport(number(failure)); }
 };

@@ -27,7 +27,7 @@ void CalculatorReports::message(std::string_view text, std::string_view title) {
     m_boxes.message(text, title);
 }
 
-bool CalculatorReports::askYesNo(std::string_view text, std::string_view title) {
+Answer CalculatorReports::askYesNo(std::string_view text, std::string_view title) {
     OpenBox open(m_openBoxes);
     return m_boxes.askYesNo(text, title);
 }

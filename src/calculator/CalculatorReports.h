@@ -25,7 +25,7 @@ public:
 
     void errorReport(int number) override;
     void message(std::string_view text, std::string_view title) override;
-    bool askYesNo(std::string_view text, std::string_view title) override;
+    Answer askYesNo(std::string_view text, std::string_view title) override;
 
     // True while one of the boxes shown through this is open.
     bool boxOpen() const { return m_openBoxes > 0; }

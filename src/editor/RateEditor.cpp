@@ -196,10 +196,18 @@ void RateEditor::onCmdImprimerClicked() {
 }
 
 void RateEditor::onCmdQuitterClicked() {
-    if (m_state.RatesModified == 1 &&
-        m_context.dialogs.askYesNo(QuitQuestion.toStdString(), "ATTENTION")) {
-        // A save that did not reach the file keeps the editor open with the keyed rates.
-        if (!save()) return;
+    if (m_state.RatesModified == 1) {
+        switch (m_context.dialogs.askYesNo(QuitQuestion.toStdString(), "ATTENTION")) {
+            case Answer::Yes:
+                // A save that did not reach the file keeps the editor open with the keyed rates.
+                if (!save()) return;
+                break;
+            case Answer::No:
+                break;
+            case Answer::Dismissed:
+                // Only No throws the keyed rates away: the editor stays as it was.
+                return;
+        }
     }
     close();
     m_navigator.showMain();

@@ -7,12 +7,13 @@
 
 namespace quorvel {
 
-// While a box or a popup is open the user can only answer it, but a click that a key press
-// started before it opened (an access key presses its button and releases it a moment later, on
-// a timer) would still land on a button of the window behind and run a second handler of that
-// window while the first waits in the box or popup: it could open a second window, or close the
-// window under the running handler. For as long as this object lives, such clicks wait; the
-// buttons inside `open` (the box's own) are not held.
+// Part of the command rule of ui/Commands.h. While a box or a popup is open the user can only
+// answer it, but a click started before it opened and finished by a timer (Qt's animated click,
+// which presses a button and releases it 100 ms later) would still land on a button of the
+// window behind and run a second handler of that window while the first waits in the box or
+// popup: it could open a second window, or close the window under the running handler. For as
+// long as this object lives, such clicks wait; the buttons inside `open` (the box's own) are not
+// held.
 class HeldClicks final : public QObject {
 public:
     explicit HeldClicks(QWidget* open);

@@ -1,7 +1,9 @@
 // Modal message boxes with the exact texts and titles of the program.
 #include "ui/QtDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -15,8 +17,38 @@
 namespace quorvel {
 namespace {
 
-int runBox(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
-           std::string_view text, std::string_view title) {
+// Notes whether a box was closed without an answer. Qt takes Escape, and a close asked for by the
+// desktop, as a click on the box's escape button (No, in a question): the box does not tell them
+// from the click itself.
+class Dismissal final : public QObject {
+public:
+    explicit Dismissal(QMessageBox& box) {
+        QObject::connect(&box, &QMessageBox::buttonClicked, this, [this] { m_answered = true; });
+        box.installEventFilter(this);
+    }
+    bool dismissed() const { return m_dismissed; }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (m_answered) return false;
+        if (event->type() == QEvent::Close ||
+            (event->type() == QEvent::KeyPress &&
+             static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)))
+            m_dismissed = true;
+        return false;
+    }
+
+private:
+    bool m_answered = false;
+    bool m_dismissed = false;
+};
+
+struct BoxResult {
+    int button;      // the standard button clicked, or Qt's for a dismissed box
+    bool dismissed;  // closed by Escape or by the desktop, without a click on a button
+};
+
+BoxResult runBox(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                 std::string_view text, std::string_view title) {
     // On the heap and watched: should the window behind go away while the box is open, it takes
     // the box with it and the box must not be deleted a second time here.
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, qs(title), qs(text), buttons,
@@ -26,9 +58,10 @@ int runBox(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton def
     box->setDefaultButton(defaultButton);
     box->setWindowModality(Qt::ApplicationModal);
     HeldClicks held(box);
-    const int answer = box->exec();
+    const Dismissal dismissal(*box);
+    const int button = box->exec();
     delete box.data();
-    return answer;
+    return {button, dismissal.dismissed()};
 }
 
 }  // namespace
@@ -41,9 +74,11 @@ void QtDialogs::message(std::string_view text, std::string_view title) {
     runBox(QMessageBox::Ok, QMessageBox::Ok, text, title);
 }
 
-bool QtDialogs::askYesNo(std::string_view text, std::string_view title) {
-    return runBox(QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, text, title) ==
-           QMessageBox::Yes;
+Answer QtDialogs::askYesNo(std::string_view text, std::string_view title) {
+    const BoxResult result =
+        runBox(QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, text, title);
+    if (result.dismissed) return Answer::Dismissed;
+    return result.button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 bool installSystemTranslations(QCoreApplication& app, const QLocale& locale) {

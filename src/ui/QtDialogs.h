@@ -13,7 +13,7 @@ class QtDialogs final : public Dialogs {
 public:
     void errorReport(int number) override;
     void message(std::string_view text, std::string_view title) override;
-    bool askYesNo(std::string_view text, std::string_view title) override;
+    Answer askYesNo(std::string_view text, std::string_view title) override;
 };
 
 // Loads Qt's own translations for a locale, the system's by default (Oui/Non on a French

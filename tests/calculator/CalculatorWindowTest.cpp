@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -589,6 +590,33 @@ TEST(CalculatorWindow, EveryCaptionFitsItsControl) {
     for (const Text& t : texts)
         EXPECT_EQ(test::captionProblem(*t.control, QString::fromUtf8(t.text)), QString())
             << t.text << " on " << t.control->objectName().toStdString();
+}
+
+// Return and the keypad's Enter click the focused key; the letter of a menu entry triggers it at
+// once.
+TEST(CalculatorWindow, EnterClicksTheFocusedKeyAndMenuLettersActAtOnce) {
+    OpenCalculator open(Franc);
+    CalculatorWindow& w = *open.window;
+    QApplication::setActiveWindow(&w);
+    // 7 7 + 3 =, each key focused and entered.
+    const std::pair<QPushButton*, Qt::Key> keys[] = {
+        {w.Number[7], Qt::Key_Return},   {w.Number[7], Qt::Key_Enter},
+        {w.Operator[1], Qt::Key_Enter},  {w.Number[3], Qt::Key_Return},
+        {w.Operator[4], Qt::Key_Return},
+    };
+    for (const auto& [key, enter] : keys) {
+        key->setFocus();
+        QTest::keyClick(key, enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    }
+    EXPECT_EQ(w.Readout->text(), QStringLiteral("80"));
+
+    // Alt+P opens the menu; its letter D chooses the dollar before any timer runs.
+    QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, w.cmdProgramme);
+    QTest::keyPress(menu, Qt::Key_D);
+    EXPECT_EQ(open.t.context.calcTarget, Dollar);
+    EXPECT_EQ(w.lbl2->text(), QStringLiteral("Dollar"));
 }
 
 }  // namespace

@@ -465,5 +465,63 @@ TEST(ConversionPanel, ClicksQueuedBeforeThePanelHidItselfAreIgnored) {
     }
 }
 
+// Return and the keypad's Enter click the focused button, keys and commands alike; no button is a
+// default that Enter would reach from elsewhere.
+TEST(ConversionPanel, EnterClicksTheFocusedButton) {
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
+                {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    struct Target {
+        const char* button;
+        const char* readout;
+        std::vector<std::string> calls;
+    } targets[] = {{"Number(7)", "7,", {}},
+                   {"cmdImprimer", "0,", {"openPrintSheet"}},
+                   {"cmdQuitter", "0,", {"showMain"}}};
+    for (const Key& k : keys) {
+        for (const Target& c : targets) {
+            SCOPED_TRACE(std::string(k.name) + " on " + c.button);
+            OpenPanel open(FFR);
+            ConversionPanel& panel = *open.panel;
+            panel.show();
+            QApplication::setActiveWindow(&panel);
+            auto* target = child<QPushButton>(panel, c.button);
+            target->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), target);
+            QTest::keyClick(target, k.key, k.modifiers);
+            EXPECT_EQ(panel.Readout->text(), QLatin1String(c.readout));
+            EXPECT_EQ(open.navigator.calls, c.calls);
+        }
+    }
+    OpenPanel open(EUR);
+    for (QPushButton* b : open.panel->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+    }
+}
+
+// An access key clicks its button at once: the click has happened when the key press returns,
+// before any timer could run.
+TEST(ConversionPanel, AccessKeysClickAtOnce) {
+    struct Case {
+        Qt::Key letter;
+        std::vector<std::string> calls;
+    } cases[] = {{Qt::Key_I, {"openPrintSheet"}}, {Qt::Key_Q, {"showMain"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calls.front());
+        OpenPanel open(USD);
+        ConversionPanel& panel = *open.panel;
+        panel.show();
+        QApplication::setActiveWindow(&panel);
+        QTest::keyPress(&panel, c.letter, Qt::AltModifier);
+        EXPECT_EQ(open.navigator.calls, c.calls);
+        QTest::keyRelease(&panel, c.letter, Qt::AltModifier);
+        EXPECT_EQ(open.navigator.calls, c.calls) << "one click for one key";
+    }
+}
+
 }  // namespace
 }  // namespace quorvel

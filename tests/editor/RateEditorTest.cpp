@@ -3,8 +3,11 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +22,7 @@
 #include "support/RecordingNavigator.h"
 #include "support/WindowTesting.h"
 #include "ui/Fonts.h"
+#include "ui/QtDialogs.h"
 
 namespace quorvel {
 namespace {
@@ -380,7 +384,7 @@ TEST(RateEditor, QuitterAfterKeyingAsksAndNoLeavesTheFileAsItWas) {
     OpenEditor open;
     select(*open.editor, 1);
     keys(*open.editor, "78");
-    open.t.dialogs.answers = {false};
+    open.t.dialogs.answers = {Answer::No};
     test::click(*open.editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
     EXPECT_EQ(open.t.folder.read(), test::ratesFileWith({{FFR, "6.5"}}));
@@ -406,7 +410,7 @@ TEST(RateEditor, QuitterAfterKeyingAsksAndYesWritesTheLabelsTexts) {
     select(editor, 19);
     keys(editor, ",5");
     const std::string expected = labelBytes(editor);
-    open.t.dialogs.answers = {true};
+    open.t.dialogs.answers = {Answer::Yes};
     test::click(editor, "cmdQuitter");
 
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
@@ -420,12 +424,81 @@ TEST(RateEditor, QuitterAfterKeyingAsksAndYesWritesTheLabelsTexts) {
     EXPECT_TRUE(open.closed());
 }
 
+// Escape on the quit question, or a close of its box asked for by the desktop, is not No: the
+// editor stays as if Quitter had not been pressed, keyed rates and unsaved mark included, and
+// nothing is written. Only No throws the keyed rates away.
+TEST(RateEditor, ADismissedQuitQuestionLeavesTheEditorAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(QMessageBox&)> dismiss;
+    } cases[] = {
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
+        {"a close asked for by the desktop", [](QMessageBox& box) { box.windowHandle()->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        folder.write(test::ratesFileWith({{FFR, "6.5"}}));
+        QtDialogs dialogs;
+        test::FakeScreen screen;
+        test::FakePrinter printer;
+        AppContext context(dialogs, screen, printer, ",", folder.path());
+        test::RecordingNavigator navigator;
+        QPointer<RateEditor> editor = new RateEditor(context, navigator);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->show();
+        select(*editor, 1);
+        keys(*editor, "78");
+
+        // Each box is answered by `answer` once it is up.
+        auto onTheNextBox = [](std::function<void(QMessageBox&)> answer) {
+            QTimer::singleShot(0, [answer] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->text(), RateEditor::QuitQuestion);
+                answer(*box);
+            });
+        };
+        onTheNextBox(c.dismiss);
+        test::click(*editor, "cmdQuitter");
+        test::processDeferredDeletes();
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(text(*editor, 1), QStringLiteral("78."));
+        EXPECT_EQ(editor->state().RatesModified, 1);
+        EXPECT_EQ(folder.read(), test::ratesFileWith({{FFR, "6.5"}}));
+        EXPECT_TRUE(navigator.calls.empty());
+
+        // Quitter asks again, and No ends the visit without a save.
+        onTheNextBox([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+        test::click(*editor, "cmdQuitter");
+        EXPECT_EQ(navigator.calls, std::vector<std::string>{"showMain"});
+        EXPECT_EQ(folder.read(), test::ratesFileWith({{FFR, "6.5"}}));
+        test::processDeferredDeletes();
+        EXPECT_TRUE(editor.isNull());
+    }
+}
+
+TEST(RateEditor, ADismissedQuestionKeepsTheEditorThroughTheDouble) {
+    OpenEditor open;
+    select(*open.editor, 1);
+    keys(*open.editor, "78");
+    open.t.dialogs.answers = {Answer::Dismissed, Answer::Dismissed};
+    test::click(*open.editor, "cmdQuitter");
+    test::click(*open.editor, "cmdQuitter");
+    EXPECT_EQ(open.t.dialogs.boxes, (std::vector<RecordedBox>{QuitQuestion, QuitQuestion}));
+    ASSERT_FALSE(open.closed());
+    EXPECT_EQ(open.editor->state().RatesModified, 1);
+    EXPECT_EQ(open.t.folder.read(), test::ratesFileWith({{FFR, "6.5"}}));
+    EXPECT_TRUE(open.navigator.calls.empty());
+}
+
 TEST(RateEditor, ADigitWithNoRowSelectedChangesNothingYetQuitterAsks) {
     OpenEditor open;
     keys(*open.editor, "42");
     for (int row = 1; row <= RateCount; ++row) EXPECT_NE(text(*open.editor, row), "42.");
     EXPECT_EQ(text(*open.editor, 1), QStringLiteral("6.5"));
-    open.t.dialogs.answers = {false};
+    open.t.dialogs.answers = {Answer::No};
     test::click(*open.editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
     EXPECT_TRUE(open.closed());
@@ -454,7 +527,7 @@ TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
     EXPECT_EQ(open.t.context.rateStore.entry(1), RateEntry(6.5));
 
     // Quitter asks again; Yes ends in another failed save and the editor stays open.
-    open.t.dialogs.answers = {true};
+    open.t.dialogs.answers = {Answer::Yes};
     test::click(editor, "cmdQuitter");
     ASSERT_EQ(open.t.dialogs.boxes.size(), 3u);
     EXPECT_EQ(open.t.dialogs.boxes[1], QuitQuestion);
@@ -467,7 +540,7 @@ TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
 
     // Once the file can be written again the same keyed rates are saved.
     std::filesystem::remove_all(file);
-    open.t.dialogs.answers = {true};
+    open.t.dialogs.answers = {Answer::Yes};
     test::click(editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes.size(), 4u);
     EXPECT_EQ(open.t.folder.read().substr(0, 4), "7.\r\n");
@@ -506,7 +579,7 @@ TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
     keys(editor, "9");  // the entry goes on
     EXPECT_EQ(text(editor, 1), QStringLiteral("789."));
-    open.t.dialogs.answers = {false};
+    open.t.dialogs.answers = {Answer::No};
     test::click(editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
 }
@@ -572,7 +645,7 @@ TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothi
 
     // The quit question, answered No: only the quit goes on.
     std::filesystem::remove_all(file);
-    dialogs.recorded.answers = {false};
+    dialogs.recorded.answers = {Answer::No};
     test::click(*editor, "cmdQuitter");
     EXPECT_EQ(dialogs.recorded.boxes.size(), 2u);
     EXPECT_EQ(navigator.calls, std::vector<std::string>{"showMain"});
@@ -636,6 +709,53 @@ TEST(RateEditor, APanelOpenedAfterASaveConvertsWithTheNewRates) {
     panel.onTimer1Tick();
     EXPECT_EQ(panel.valueLabels[0]->text(), QStringLiteral("6"));
     EXPECT_EQ(panel.valueLabels[1]->text(), QStringLiteral("1,5"));
+}
+
+// Return and the keypad's Enter click the focused button; on an option button they do nothing,
+// for no button is a default.
+TEST(RateEditor, EnterClicksTheFocusedButtonAndNoOther) {
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(enter == Qt::Key_Return ? "Return" : "keypad Enter");
+        const Qt::KeyboardModifiers modifiers =
+            enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        OpenEditor open;
+        RateEditor& editor = *open.editor;
+        QApplication::setActiveWindow(&editor);
+        select(editor, 1);
+        editor.Option[0]->setFocus();
+        QTest::keyClick(editor.Option[0], enter, modifiers);
+        EXPECT_TRUE(open.navigator.calls.empty());
+        EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
+
+        editor.Number[4]->setFocus();
+        QTest::keyClick(editor.Number[4], enter, modifiers);
+        EXPECT_EQ(text(editor, 1), QStringLiteral("4."));
+        editor.cmdImprimer->setFocus();
+        QTest::keyClick(editor.cmdImprimer, enter, modifiers);
+        EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"openPrintSheet"});
+        open.navigator.showOpener();
+        open.t.dialogs.answers = {Answer::No};
+        editor.cmdQuitter->setFocus();
+        QTest::keyClick(editor.cmdQuitter, enter, modifiers);
+        EXPECT_EQ(open.navigator.calls,
+                  (std::vector<std::string>{"openPrintSheet", "showOpener", "showMain"}));
+        EXPECT_TRUE(open.closed());
+    }
+}
+
+// Alt+E saves as soon as it is pressed; the button then shows pressed for a moment only.
+TEST(RateEditor, EnregistrersAccessKeySavesAtOnce) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    QApplication::setActiveWindow(&editor);
+    select(editor, 1);
+    keys(editor, "7");
+    QTest::keyPress(&editor, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(open.t.folder.read().substr(0, 4), "7.\r\n");
+    EXPECT_EQ(editor.state().RatesModified, 0);
+    QTest::keyRelease(&editor, Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.cmdEnregistrer->isDown(); }, 1000));
+    EXPECT_TRUE(open.t.dialogs.boxes.empty());
 }
 
 }  // namespace

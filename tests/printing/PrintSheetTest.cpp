@@ -250,7 +250,7 @@ TEST(PrintSheetTest, ClicksQueuedBeforeTheSheetClosedAreIgnored) {
         PrintSheet& sheet = *open.sheet;
         // The queued click comes before the deferred deletion; here the sheet simply stays.
         sheet.setAttribute(Qt::WA_DeleteOnClose, false);
-        QTest::mouseClick(child<QPushButton>(sheet, QLatin1String(first)), Qt::LeftButton);
+        test::click(sheet, first);
         ASSERT_FALSE(sheet.isVisible());
         const std::size_t pages = open.t.printer.pages.size();
         for (QPushButton* late : {sheet.cmdImprimer, sheet.cmdAnnuler}) {
@@ -281,7 +281,7 @@ TEST(PrintSheetTest, PrintsOnePageOfTheSheetWithoutItsButtons) {
         annulerHidden = sheet.cmdAnnuler->isHidden();
         imprimerHidden = sheet.cmdImprimer->isHidden();
     };
-    QTest::mouseClick(sheet.cmdImprimer, Qt::LeftButton);
+    test::click(sheet, "cmdImprimer");
 
     EXPECT_TRUE(annulerHidden);
     EXPECT_TRUE(imprimerHidden);
@@ -319,7 +319,7 @@ TEST(PrintSheetTest, AFailedPrintIsReportedAndStillGoesBack) {
         SCOPED_TRACE(c.text);
         OpenSheet open(Opener::Miseajour);
         open.t.printer.failure = c.failure;
-        QTest::mouseClick(open.sheet->cmdImprimer, Qt::LeftButton);
+        test::click(*open.sheet, "cmdImprimer");
 
         EXPECT_EQ(open.t.dialogs.boxes,
                   (std::vector<test::RecordedBox>{{test::RecordedBox::Error, c.text, "Erreur"}}));
@@ -335,7 +335,7 @@ TEST(PrintSheetTest, ASecondSheetShowsTheSameFiguresBothButtonsAndIsCentredAgain
     const Texts texts = figures("s");
     OpenSheet open(Opener::Franc, texts);
     EXPECT_EQ(open.sheet->pos(), QPoint((1280 - 379) / 2, (1024 - 488) / 2));
-    QTest::mouseClick(open.sheet->cmdImprimer, Qt::LeftButton);
+    test::click(*open.sheet, "cmdImprimer");
     test::processDeferredDeletes();
     ASSERT_FALSE(open.sheet);
 
@@ -354,7 +354,7 @@ TEST(PrintSheetTest, ASecondSheetShowsTheSameFiguresBothButtonsAndIsCentredAgain
     EXPECT_TRUE(second.cmdImprimer->isVisible());
     EXPECT_EQ(second.pos(), QPoint((1920 - 379) / 2, (1080 - 488) / 2));
 
-    QTest::mouseClick(second.cmdAnnuler, Qt::LeftButton);
+    test::click(second, "cmdAnnuler");
     EXPECT_EQ(open.t.printer.pages.size(), 1u);
     EXPECT_EQ(open.navigator.calls, (std::vector<std::string>{"showOpener", "showOpener"}));
 }
@@ -454,6 +454,29 @@ TEST(PrintSheetTest, BoxesAndLabel25FollowTheSystemWindowColours) {
         EXPECT_EQ(open.sheet->figureBoxes[0]->foregroundRole(), QPalette::Text);
     }
     QApplication::setPalette(saved);
+}
+
+// Return and the keypad's Enter on the focused "&Imprimer" print at once; so does its access key.
+TEST(PrintSheetTest, EnterAndTheAccessKeyPrintAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(PrintSheet&)> press;
+    } cases[] = {
+        {"Return", [](PrintSheet& s) { QTest::keyClick(s.cmdImprimer, Qt::Key_Return); }},
+        {"keypad Enter",
+         [](PrintSheet& s) { QTest::keyClick(s.cmdImprimer, Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Alt+I", [](PrintSheet& s) { QTest::keyPress(&s, Qt::Key_I, Qt::AltModifier); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSheet open(Opener::Euro);
+        PrintSheet& sheet = *open.sheet;
+        QApplication::setActiveWindow(&sheet);
+        sheet.cmdImprimer->setFocus();
+        c.press(sheet);
+        EXPECT_EQ(open.t.printer.pages.size(), 1U);
+        EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showOpener"});
+    }
 }
 
 }  // namespace

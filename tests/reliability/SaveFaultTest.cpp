@@ -60,7 +60,7 @@ protected:
     // After the failed save the editor still knows the rates are unsaved: quitting asks.
     void expectQuitStillAsks(RateEditor& editor) {
         t.dialogs.boxes.clear();
-        t.dialogs.answers = {false};
+        t.dialogs.answers = {Answer::No};
         click(editor, QStringLiteral("cmdQuitter"));
         ASSERT_EQ(t.dialogs.boxes.size(), 1U);
         EXPECT_EQ(t.dialogs.boxes[0].kind, test::RecordedBox::Question);

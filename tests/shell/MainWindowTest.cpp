@@ -264,11 +264,45 @@ TEST_F(LoneMainWindow, AClickStartedBeforeAPopupOpensNoSecondPopup) {
         menu->setActiveAction(menus.mnuFranc);
         QTest::keyClick(menu, Qt::Key_Return);
     });
-    QTest::mouseClick(window->cmdConversion, Qt::LeftButton);
+    click(window, "cmdConversion");
     EXPECT_FALSE(secondPopup);
     // The held click lands on the closed main window and opens nothing more.
     QTest::qWait(300);
     EXPECT_EQ(navigator.calls, std::vector<std::string>{"openPanel 1"});
+}
+
+// Alt+O opens the popup at once, and the letter of an entry chooses it at once: the panel has
+// opened when the key press returns. Alt+Q ends the program as soon as it is pressed.
+TEST_F(LoneMainWindow, AccessKeysAndThePopupsLettersActAtOnce) {
+    QApplication::setActiveWindow(window);
+    int triggeredAtTheLetter = -1;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_EQ(menu, menus.mnuConversion);
+        int triggered = 0;
+        QObject::connect(menus.mnuDollar, &QAction::triggered, menu, [&triggered] { ++triggered; });
+        QTest::keyPress(menu, Qt::Key_D);
+        triggeredAtTheLetter = triggered;
+    });
+    QTest::keyPress(window, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(triggeredAtTheLetter, 1);
+    EXPECT_EQ(navigator.calls, std::vector<std::string>{"openPanel 2"});
+    QTest::keyRelease(window, Qt::Key_O, Qt::AltModifier);
+
+    window->show();
+    QApplication::setActiveWindow(window);
+    QTest::keyPress(window, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(navigator.calls, (std::vector<std::string>{"openPanel 2", "quit"}));
+}
+
+TEST_F(LoneMainWindow, EnterClicksTheFocusedButton) {
+    QApplication::setActiveWindow(window);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        window->cmdQuitter->setFocus();
+        QTest::keyClick(window->cmdQuitter, key,
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    }
+    EXPECT_EQ(navigator.calls, (std::vector<std::string>{"quit", "quit"}));
 }
 
 }  // namespace

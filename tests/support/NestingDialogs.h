@@ -27,8 +27,8 @@ public:
         recorded.message(text, title);
         runWhileOpen();
     }
-    bool askYesNo(std::string_view text, std::string_view title) override {
-        const bool answer = recorded.askYesNo(text, title);
+    Answer askYesNo(std::string_view text, std::string_view title) override {
+        const Answer answer = recorded.askYesNo(text, title);
         runWhileOpen();
         return answer;
     }

@@ -19,7 +19,7 @@ struct RecordedBox {
 class RecordingDialogs final : public Dialogs {
 public:
     std::vector<RecordedBox> boxes;
-    std::deque<bool> answers;  // the answers to the next questions; Yes when none is left
+    std::deque<Answer> answers;  // the answers to the next questions; Yes when none is left
 
     void errorReport(int number) override {
         boxes.push_back({RecordedBox::Error, errorReportText(number), std::string(ErrorTitle)});
@@ -27,10 +27,10 @@ public:
     void message(std::string_view text, std::string_view title) override {
         boxes.push_back({RecordedBox::Message, std::string(text), std::string(title)});
     }
-    bool askYesNo(std::string_view text, std::string_view title) override {
+    Answer askYesNo(std::string_view text, std::string_view title) override {
         boxes.push_back({RecordedBox::Question, std::string(text), std::string(title)});
-        if (answers.empty()) return true;
-        const bool answer = answers.front();
+        if (answers.empty()) return Answer::Yes;
+        const Answer answer = answers.front();
         answers.pop_front();
         return answer;
     }

@@ -192,10 +192,13 @@ TEST(Flags, TheIconHoldsTheEuropeanFlagAtTheSizesOfTitleAndTaskBars) {
 }  // namespace
 }  // namespace quorvel
 
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 
 #include "ui/QtDialogs.h"
 
@@ -238,7 +241,47 @@ TEST(QtDialogs, TheQuestionAnswersYesByDefault) {
         EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
         QTest::keyClick(box, Qt::Key_Return);
     });
-    EXPECT_TRUE(dialogs.askYesNo("     Enregistrer avant de quitter ?", "ATTENTION"));
+    EXPECT_EQ(dialogs.askYesNo("     Enregistrer avant de quitter ?", "ATTENTION"), Answer::Yes);
+}
+
+// Escape and a close asked for by the desktop close the question without an answer; only a click
+// on No, or its access key, answers No.
+TEST(QtDialogs, TheQuestionTellsADismissedBoxFromNo) {
+    struct Case {
+        const char* name;
+        std::function<void(QMessageBox&)> act;
+        Answer answer;
+    } cases[] = {
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+         Answer::Dismissed},
+        {"a close asked for by the desktop", [](QMessageBox& box) { box.windowHandle()->close(); },
+         Answer::Dismissed},
+        {"a click on No", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); },
+         Answer::No},
+        {"No's access key",
+         [](QMessageBox& box) {
+             const QKeySequence key = QKeySequence::mnemonic(box.button(QMessageBox::No)->text());
+             ASSERT_FALSE(key.isEmpty());
+             QApplication::setActiveWindow(&box);
+             QTest::keySequence(&box, key);
+         },
+         Answer::No},
+        {"Return on the default button",
+         [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, Answer::Yes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtDialogs dialogs;
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            c.act(*box);
+            acted = true;
+        });
+        EXPECT_EQ(dialogs.askYesNo("     Enregistrer avant de quitter ?", "ATTENTION"), c.answer);
+        EXPECT_TRUE(acted);
+    }
 }
 
 }  // namespace
@@ -259,7 +302,7 @@ TEST(QtDialogs, TheQuestionSaysOuiAndNonOnAFrenchSystem) {
         for (QAbstractButton* button : box->buttons()) captions << button->text();
         box->button(QMessageBox::No)->click();
     });
-    EXPECT_FALSE(dialogs.askYesNo("     Enregistrer avant de quitter ?", "ATTENTION"));
+    EXPECT_EQ(dialogs.askYesNo("     Enregistrer avant de quitter ?", "ATTENTION"), Answer::No);
     captions.sort();
     EXPECT_EQ(captions, (QStringList{QStringLiteral("&Non"), QStringLiteral("&Oui")}));
 }
