@@ -5,8 +5,7 @@
 #include <string>
 
 #include "FuzzChecks.h"
-#include "calculator/CalculatorEngine.h"
-#include "conversion/AmountKeypad.h"
+#include "calculator/Calculator.h"
 
 namespace {
 
@@ -18,27 +17,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quorvel;
     if (size == 0) return 0;
     const std::string sep = (data[0] & 1) ? "." : ",";
-    AmountKeypad keypad(sep);
-    CalculatorEngine engine(keypad);
-    keypad.initialise();
-    engine.reset();
+    Calculator calculator(sep);
+    const std::string& readout = calculator.keypad.Readout;
     for (std::size_t i = 1; i < size; ++i) {
         const int key = data[i] % 18;
         if (key < 10)
-            keypad.digit(key);
+            calculator.digit(key);
         else if (key == 10)
-            keypad.decimal();
-        else if (key == 11) {  // C: operands cleared, then the window's reset
-            engine.clearOperands();
-            engine.reset();
-        } else if (key == 12)
-            keypad.cancelEntry();
+            calculator.decimal();
+        else if (key == 11)
+            calculator.cancel();
+        else if (key == 12)
+            calculator.cancelEntry();
         else
-            engine.operatorKey(Operators[key - 13]);
-        fuzz::checkReadout(keypad.Readout, sep);
-        if (keypad.Readout.find("inf") != std::string::npos ||
-            keypad.Readout.find("nan") != std::string::npos)
-            fuzz::fail("readout shows no number", keypad.Readout);
+            (void)calculator.operatorKey(Operators[key - 13]);
+        fuzz::checkReadout(readout, sep);
+        if (readout.find("inf") != std::string::npos || readout.find("nan") != std::string::npos)
+            fuzz::fail("readout shows no number", readout);
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 #include "calculator/CalculatorWindow.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "app/GuardedSteps.h"
 #include "currency/CurrencyTable.h"
@@ -10,6 +12,7 @@
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
+#include "ui/Keypad.h"
 #include "ui/Text.h"
 #include "ui/Twips.h"
 #include "ui/WindowFrame.h"
@@ -22,44 +25,68 @@ constexpr int ClientHeight = 4845;
 constexpr int KeySize = 435;
 constexpr int FrameMargin = 60;  // the frame behind a key is this much larger on every side
 
-enum class Key { Digit, Decimal, Cancel, CancelEntry, Operator };
 enum class FrameColour { Black, Red, White };
 
-struct KeyPlace {
-    Key key;
-    int index;  // the digit, or the index in Operator
+// The keypad's keys: 7 8 9 and C on the first row, then 4 5 6, 1 2 3, and 0 two columns wide
+// beside the decimal key. The decimal key's "." is only the design caption: the load sequence
+// puts the separator there.
+// clang-format off
+constexpr KeypadGrid KeyGrid{.left = 120, .top = 120, .pitch = 660, .keySide = KeySize, .cells = {{
+    numberKey(7, 0, 0), numberKey(8, 1, 0), numberKey(9, 2, 0), cancelKey(3, 0),
+    numberKey(4, 0, 1), numberKey(5, 1, 1), numberKey(6, 2, 1),
+    numberKey(1, 0, 2), numberKey(2, 1, 2), numberKey(3, 2, 2),
+    numberKey(0, 0, 3, 2),                  decimalKey(2, 3),
+}}};
+// clang-format on
+
+// The calculator's own keys beside the keypad. Operators are known by their captions, as the
+// engine knows them; the multiplication key is a capital X. The "X" key has always sat 15 twips
+// right of its column, where its frame is.
+struct OwnKey {
     const char* name;
     const char* caption;
-    int column;  // left of the key's column, where its frame is placed
-    int left;    // left of the key itself
+    int left;
     int top;
     int width;
-    FrameColour frame;
 };
+constexpr OwnKey CancelEntryKey{"CancelEntry", "CE", 2700, 120, KeySize};
+// Operator(0) .. Operator(4): "/", "+", "X", "-", "=".
+constexpr std::array<OwnKey, 5> OperatorKeys{{
+    {"Operator(0)", "/", 2700, 1440, KeySize},
+    {"Operator(1)", "+", 2100, 780, KeySize},
+    {"Operator(2)", "X", 2115, 1440, KeySize},
+    {"Operator(3)", "-", 2700, 780, KeySize},
+    {"Operator(4)", "=", 2100, 2100, 1035},
+}};
 
-// Row by row, left to right; the frames Image1 to Image18 follow the same order. The "X" key has
-// always sat 15 twips right of its column, its frame in the column. Operators are known by their
-// captions, as the engine knows them; the multiplication key is a capital X. The decimal key's
-// "." is only the design caption: the load sequence puts the separator there.
-constexpr std::array<KeyPlace, 18> KeyPlaces{{
-    {Key::Digit, 7, "Number(7)", "7", 120, 120, 120, KeySize, FrameColour::Black},
-    {Key::Digit, 8, "Number(8)", "8", 780, 780, 120, KeySize, FrameColour::Black},
-    {Key::Digit, 9, "Number(9)", "9", 1440, 1440, 120, KeySize, FrameColour::Black},
-    {Key::Cancel, 0, "Cancel", "C", 2100, 2100, 120, KeySize, FrameColour::Red},
-    {Key::CancelEntry, 0, "CancelEntry", "CE", 2700, 2700, 120, KeySize, FrameColour::Red},
-    {Key::Digit, 4, "Number(4)", "4", 120, 120, 780, KeySize, FrameColour::Black},
-    {Key::Digit, 5, "Number(5)", "5", 780, 780, 780, KeySize, FrameColour::Black},
-    {Key::Digit, 6, "Number(6)", "6", 1440, 1440, 780, KeySize, FrameColour::Black},
-    {Key::Operator, 1, "Operator(1)", "+", 2100, 2100, 780, KeySize, FrameColour::Red},
-    {Key::Operator, 3, "Operator(3)", "-", 2700, 2700, 780, KeySize, FrameColour::Red},
-    {Key::Digit, 1, "Number(1)", "1", 120, 120, 1440, KeySize, FrameColour::Black},
-    {Key::Digit, 2, "Number(2)", "2", 780, 780, 1440, KeySize, FrameColour::Black},
-    {Key::Digit, 3, "Number(3)", "3", 1440, 1440, 1440, KeySize, FrameColour::Black},
-    {Key::Operator, 2, "Operator(2)", "X", 2100, 2115, 1440, KeySize, FrameColour::Red},
-    {Key::Operator, 0, "Operator(0)", "/", 2700, 2700, 1440, KeySize, FrameColour::Red},
-    {Key::Digit, 0, "Number(0)", "0", 120, 120, 2100, 1095, FrameColour::Black},
-    {Key::Decimal, 0, "Decimal", ".", 1440, 1440, 2100, KeySize, FrameColour::Black},
-    {Key::Operator, 4, "Operator(4)", "=", 2100, 2100, 2100, 1035, FrameColour::White},
+// The frames Image1 to Image18 behind the keys, row by row and left to right, by the caption of
+// their key.
+struct FramePlace {
+    const char* caption;
+    int left;
+    int top;
+    int width;
+    FrameColour colour;
+};
+constexpr std::array<FramePlace, 18> FramePlaces{{
+    {"7", 120, 120, KeySize, FrameColour::Black},
+    {"8", 780, 120, KeySize, FrameColour::Black},
+    {"9", 1440, 120, KeySize, FrameColour::Black},
+    {"C", 2100, 120, KeySize, FrameColour::Red},
+    {"CE", 2700, 120, KeySize, FrameColour::Red},
+    {"4", 120, 780, KeySize, FrameColour::Black},
+    {"5", 780, 780, KeySize, FrameColour::Black},
+    {"6", 1440, 780, KeySize, FrameColour::Black},
+    {"+", 2100, 780, KeySize, FrameColour::Red},
+    {"-", 2700, 780, KeySize, FrameColour::Red},
+    {"1", 120, 1440, KeySize, FrameColour::Black},
+    {"2", 780, 1440, KeySize, FrameColour::Black},
+    {"3", 1440, 1440, KeySize, FrameColour::Black},
+    {"X", 2100, 1440, KeySize, FrameColour::Red},
+    {"/", 2700, 1440, KeySize, FrameColour::Red},
+    {"0", 120, 2100, 1095, FrameColour::Black},
+    {".", 1440, 2100, KeySize, FrameColour::Black},
+    {"=", 2100, 2100, 1035, FrameColour::White},
 }};
 
 struct LinePlace {
@@ -104,15 +131,15 @@ QColor frameColour(FrameColour colour) {
 }
 
 // A frame picture: a coloured border on grey, of which the key in front leaves the rim visible.
-QLabel* makeKeyFrame(QWidget* parent, int number, const KeyPlace& place) {
+QLabel* makeKeyFrame(QWidget* parent, int number, const FramePlace& place) {
     auto* frame = new QLabel(parent);
     frame->setObjectName(QStringLiteral("Image%1").arg(number));
-    frame->setGeometry(twipsRect(place.column - FrameMargin, place.top - FrameMargin,
+    frame->setGeometry(twipsRect(place.left - FrameMargin, place.top - FrameMargin,
                                  place.width + 2 * FrameMargin, KeySize + 2 * FrameMargin));
     frame->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border: %2px solid %3; }")
                              .arg(Grey.name())
                              .arg(px(30))
-                             .arg(frameColour(place.frame).name()));
+                             .arg(frameColour(place.colour).name()));
     setAccessibleName(*frame, QStringLiteral("Cadre de la touche ") + QLatin1String(place.caption));
     return frame;
 }
@@ -139,8 +166,7 @@ CalculatorWindow::CalculatorWindow(AppContext& context, Navigator& navigator)
       m_navigator(navigator),
       m_commands(*this),
       m_reports(context.dialogs),
-      m_keypad(context.separator),
-      m_engine(m_keypad) {
+      m_calculator(context.separator) {
     setupFixedWindow(*this, QStringLiteral("frmCalc"), QStringLiteral("Calculette"), ClientWidth,
                      ClientHeight);
 
@@ -194,32 +220,32 @@ void CalculatorWindow::buildMenu() {
 
 void CalculatorWindow::buildKeys() {
     // The frames first, so that every key lies in front of its own.
-    for (std::size_t k = 0; k < KeyPlaces.size(); ++k)
-        keyFrames[k] = makeKeyFrame(client, static_cast<int>(k) + 1, KeyPlaces[k]);
+    for (std::size_t k = 0; k < FramePlaces.size(); ++k)
+        keyFrames[k] = makeKeyFrame(client, static_cast<int>(k) + 1, FramePlaces[k]);
 
     const QFont font = client->font();
-    for (const KeyPlace& place : KeyPlaces) {
-        QPushButton* key =
-            makeButton(client, QLatin1String(place.name), QLatin1String(place.caption), place.left,
-                       place.top, place.width, KeySize, font);
-        const auto index = static_cast<std::size_t>(place.index);
-        switch (place.key) {
-            case Key::Digit:
-                Number[index] = key;
-                break;
-            case Key::Operator:
-                Operator[index] = key;
-                break;
-            case Key::Decimal:
-                Decimal = key;
-                break;
-            case Key::Cancel:
-                Cancel = key;
-                break;
-            case Key::CancelEntry:
-                CancelEntry = key;
-                break;
-        }
+    keys = new Keypad(client, KeyGrid, font, m_calculator.keypad, m_commands, QStringLiteral("."));
+    Number = keys->Number;
+    Cancel = keys->Cancel;
+    Decimal = keys->Decimal;
+    auto ownKey = [this, &font](const OwnKey& key) {
+        return makeButton(client, QLatin1String(key.name), QLatin1String(key.caption), key.left,
+                          key.top, key.width, KeySize, font);
+    };
+    CancelEntry = ownKey(CancelEntryKey);
+    for (std::size_t i = 0; i < OperatorKeys.size(); ++i) Operator[i] = ownKey(OperatorKeys[i]);
+
+    // Row by row, left to right, the keypad's keys and the calculator's own take turns: in the
+    // focus chain, and in the order of the client's children that accessibility reads.
+    std::vector<QPushButton*> reading(Number.begin(), Number.end());
+    reading.insert(reading.end(), {Cancel, Decimal, CancelEntry});
+    reading.insert(reading.end(), Operator.begin(), Operator.end());
+    std::sort(reading.begin(), reading.end(), [](const QPushButton* a, const QPushButton* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (std::size_t k = 0; k < reading.size(); ++k) {
+        reading[k]->raise();
+        if (k > 0) QWidget::setTabOrder(reading[k - 1], reading[k]);
     }
 }
 
@@ -271,14 +297,11 @@ void CalculatorWindow::buildBottomRow() {
 
 void CalculatorWindow::wire() {
     connect(Timer1, &QTimer::timeout, this, &CalculatorWindow::onTimer1Tick);
-    for (int d = 0; d < 10; ++d)
-        connect(Number[static_cast<std::size_t>(d)], &QPushButton::clicked, this,
-                [this, d] { onNumberClicked(d); });
+    connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
+    keys->cancelRule = [this] { onCancelClicked(); };
     for (int i = 0; i < static_cast<int>(Operator.size()); ++i)
         connect(Operator[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
                 [this, i] { onOperatorClicked(i); });
-    connect(Decimal, &QPushButton::clicked, this, &CalculatorWindow::onDecimalClicked);
-    connect(Cancel, &QPushButton::clicked, this, &CalculatorWindow::onCancelClicked);
     connect(CancelEntry, &QPushButton::clicked, this, &CalculatorWindow::onCancelEntryClicked);
     // Permuter's click is raised also when the program changes the box's value.
     connect(Check1, &QCheckBox::toggled, this, &CalculatorWindow::onCheck1Click);
@@ -311,8 +334,6 @@ void CalculatorWindow::showTarget(const CalcTargetInfo& shown) {
     }
 }
 
-void CalculatorWindow::showReadout() { Readout->setText(qs(m_keypad.Readout)); }
-
 void CalculatorWindow::onLoad() {
     m_reports.startAfresh();
     GuardedSteps steps(m_reports);
@@ -329,17 +350,17 @@ void CalculatorWindow::onLoad() {
         steps.step([this, &t] { showTarget(*t); });
     }
     steps.step([this] {
-        m_engine.reset();
-        showReadout();
-        Decimal->setText(qs(m_keypad.decimalCaption()));
+        m_calculator.reset();
+        keys->refresh();
     });
 }
 
 void CalculatorWindow::onTimer1Tick() {
     const std::optional<CalcTargetInfo> t = target();
     if (!t) return;
-    const ReadoutConversion converted = convertReadout(
-        m_keypad.Readout, m_context.separator, m_context.rateStore, *t, Check1->isChecked());
+    const ReadoutConversion converted =
+        convertReadout(m_calculator.keypad.Readout, m_context.separator, m_context.rateStore, *t,
+                       Check1->isChecked());
     if (const std::string* text = std::get_if<std::string>(&converted)) {
         (void)m_reports.tickOutcome(std::nullopt);
         const QString shown = qs(*text);
@@ -351,29 +372,19 @@ void CalculatorWindow::onTimer1Tick() {
         m_reports.report(*shown);
 }
 
-void CalculatorWindow::onNumberClicked(int digit) {
-    m_keypad.digit(digit);
-    showReadout();
-}
-
-void CalculatorWindow::onDecimalClicked() {
-    m_keypad.decimal();
-    showReadout();
-}
-
 void CalculatorWindow::onOperatorClicked(int index) {
     const std::optional<Refusal> refused =
-        m_engine.operatorKey(Operator[static_cast<std::size_t>(index)]->text().toStdString());
+        m_calculator.operatorKey(Operator[static_cast<std::size_t>(index)]->text().toStdString());
     // The box comes before the readout shows the operand written back, as it always has.
     if (refused == Refusal::DivisionByZero)
         m_reports.message(DivisionMessage, ErrorTitle);
     else if (refused == Refusal::Overflow)
         m_reports.report(Failure::Overflow);
-    showReadout();
+    keys->refresh();
 }
 
 void CalculatorWindow::onCancelClicked() {
-    m_engine.clearOperands();
+    m_calculator.cancel();
     onLoad();
     // The load sequence names the euro first; with Permuter on the readout is in the target
     // currency, so the labels are set as Permuter sets them and keep naming both displays.
@@ -382,12 +393,12 @@ void CalculatorWindow::onCancelClicked() {
 }
 
 void CalculatorWindow::onCancelEntryClicked() {
-    m_keypad.cancelEntry();
-    showReadout();
+    m_calculator.cancelEntry();
+    keys->refresh();
 }
 
 void CalculatorWindow::onCheck1Click() {
-    m_engine.clearOperands();
+    m_calculator.cancel();
     onLoad();
     ReadOut2->setText(QStringLiteral("0"));
     if (const std::optional<CalcTargetInfo> t = target())
@@ -399,7 +410,7 @@ void CalculatorWindow::onCurrencyEntry(CalcTarget chosen) {
     if (const std::optional<CalcTargetInfo> t = target()) showTarget(*t);
     // Turning Permuter off raises its click when it was on.
     Check1->setChecked(false);
-    m_engine.clearOperands();
+    m_calculator.cancel();
     onLoad();
 }
 

@@ -13,11 +13,11 @@
 
 #include "app/AppContext.h"
 #include "app/Navigator.h"
-#include "calculator/CalculatorEngine.h"
+#include "calculator/Calculator.h"
 #include "calculator/CalculatorReports.h"
 #include "calculator/CurrencyReadout.h"
-#include "conversion/AmountKeypad.h"
 #include "ui/Commands.h"
+#include "ui/Keypad.h"
 
 namespace quorvel {
 
@@ -31,6 +31,7 @@ public:
     QWidget* client;
     QMenuBar* menuBar;
 
+    Keypad* keys;  // Number, Cancel and Decimal
     std::array<QPushButton*, 10> Number{};
     std::array<QPushButton*, 5> Operator{};  // "/", "+", "X", "-", "="
     QPushButton* Cancel;
@@ -64,8 +65,6 @@ public:
     // Refreshes ReadOut2 from the readout; a failed conversion keeps its text and is reported
     // once per failing state.
     void onTimer1Tick();
-    void onNumberClicked(int digit);
-    void onDecimalClicked();
     void onOperatorClicked(int index);
     // C: clears the calculation and runs the load sequence; the direction stays.
     void onCancelClicked();
@@ -88,7 +87,6 @@ private:
     void buildBottomRow();
     void buildMenu();
     void wire();
-    void showReadout();
     void showTarget(const CalcTargetInfo& target);
     void setLabels(const ReadoutLabels& labels);
     std::optional<CalcTargetInfo> target() const;
@@ -97,8 +95,7 @@ private:
     Navigator& m_navigator;
     Commands m_commands;
     CalculatorReports m_reports;
-    AmountKeypad m_keypad;
-    CalculatorEngine m_engine;
+    Calculator m_calculator;
 };
 
 }  // namespace quorvel

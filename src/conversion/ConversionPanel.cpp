@@ -11,6 +11,7 @@
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
+#include "ui/Keypad.h"
 #include "ui/Text.h"
 #include "ui/WindowFrame.h"
 
@@ -48,27 +49,18 @@ constexpr int FlagLeft = 5040;
 constexpr int FlagSize = 480;
 constexpr int CountryLeft = 5640;
 constexpr int CountryWidth = 1035;
-constexpr int KeySize = 435;
-constexpr std::array<int, 3> KeyColumns{240, 780, 1320};
 
-struct KeyPlace {
-    int column;
-    int top;
-};
-
-// Number(d) sits at KeyPlaces[d]: 7 8 9, 4 5 6, 1 2 3, then 0 beside C and the decimal key.
-constexpr std::array<KeyPlace, 10> KeyPlaces{{
-    {0, 4200},
-    {0, 3660},
-    {1, 3660},
-    {2, 3660},
-    {0, 3120},
-    {1, 3120},
-    {2, 3120},
-    {0, 2580},
-    {1, 2580},
-    {2, 2580},
-}};
+// Placed 7 8 9, 4 5 6, 1 2 3, then 0 beside C and the decimal key; made Number(0) to Number(9),
+// then C and the decimal key.
+// clang-format off
+constexpr KeypadGrid KeyGrid{.left = 240, .top = 2580, .pitch = 540, .keySide = 435, .cells = {{
+    numberKey(0, 0, 3),
+    numberKey(1, 0, 2), numberKey(2, 1, 2), numberKey(3, 2, 2),
+    numberKey(4, 0, 1), numberKey(5, 1, 1), numberKey(6, 2, 1),
+    numberKey(7, 0, 0), numberKey(8, 1, 0), numberKey(9, 2, 0),
+    cancelKey(1, 3),    decimalKey(2, 3),
+}}};
+// clang-format on
 
 LabelStyle styled(Qt::Alignment alignment, Border border, const QFont& font) {
     LabelStyle style;
@@ -152,19 +144,11 @@ void ConversionPanel::buildLeftColumn() {
     Label39 = makeLabel(this, QStringLiteral("Label39"), QString::fromUtf8(m_settings.title), 240,
                         720, 1515, 1455, titleStyle);
 
-    const QFont keyFont = defaultFont();
-    for (int d = 0; d < 10; ++d) {
-        const KeyPlace& place = KeyPlaces[static_cast<std::size_t>(d)];
-        Number[static_cast<std::size_t>(d)] =
-            makeButton(this, arrayName("Number", d), QString::number(d),
-                       KeyColumns[static_cast<std::size_t>(place.column)], place.top, KeySize,
-                       KeySize, keyFont);
-    }
-    Cancel = makeButton(this, QStringLiteral("Cancel"), QStringLiteral("C"), KeyColumns[1], 4200,
-                        KeySize, KeySize, keyFont);
     // "." is only the design caption: the opening puts the locale's separator on the key.
-    Decimal = makeButton(this, QStringLiteral("Decimal"), QStringLiteral("."), KeyColumns[2], 4200,
-                         KeySize, KeySize, keyFont);
+    keys = new Keypad(this, KeyGrid, defaultFont(), m_keypad, m_commands, QStringLiteral("."));
+    Number = keys->Number;
+    Cancel = keys->Cancel;
+    Decimal = keys->Decimal;
 
     LabelStyle keyedStyle = styled(Qt::AlignHCenter | Qt::AlignTop, Border::None, defaultFont());
     keyedStyle.background = QColor(0xC0, 0xC0, 0xC0);
@@ -199,13 +183,7 @@ void ConversionPanel::buildLeftColumn() {
 
 void ConversionPanel::wire() {
     connect(Timer1, &QTimer::timeout, this, &ConversionPanel::onTimer1Tick);
-    // The keys too wait for the panel to be shown: the amount kept behind the sheet stays as it is.
-    for (int d = 0; d < 10; ++d)
-        connect(Number[static_cast<std::size_t>(d)], &QPushButton::clicked, this,
-                m_commands.guarded([this, d] { onNumberClicked(d); }));
-    connect(Decimal, &QPushButton::clicked, this,
-            m_commands.guarded([this] { onDecimalClicked(); }));
-    connect(Cancel, &QPushButton::clicked, this, m_commands.guarded([this] { onCancelClicked(); }));
+    connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
     m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
     m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
 }
@@ -222,8 +200,7 @@ void ConversionPanel::onLoad() {
     steps.step([this] { Timer1->start(100); });
     steps.step([this] {
         m_keypad.initialise();
-        Decimal->setText(qs(m_keypad.decimalCaption()));
-        showReadout();
+        keys->refresh();
     });
     steps.step([this] { return LoadRates(m_context.rateStore, m_context.folder); });
 }
@@ -241,38 +218,9 @@ void ConversionPanel::onTimer1Tick() {
     }
 }
 
-void ConversionPanel::showReadout() { Readout->setText(qs(m_keypad.Readout)); }
-
-void ConversionPanel::onNumberClicked(int digit) {
-    m_keypad.digit(digit);
-    showReadout();
-}
-
-void ConversionPanel::onDecimalClicked() {
-    m_keypad.decimal();
-    showReadout();
-}
-
-void ConversionPanel::onCancelClicked() {
-    m_keypad.cancel();
-    Decimal->setText(qs(m_keypad.decimalCaption()));
-    showReadout();
-}
-
-QLabel* ConversionPanel::valueLabel(std::string_view name) const {
-    const QString objectName = qs(name);
-    for (QLabel* label : valueLabels)
-        if (label->objectName() == objectName) return label;
-    return nullptr;
-}
-
 void ConversionPanel::onCmdImprimerClicked() {
-    const OpenerSheet& sheet = openerSheet(m_settings.openerId);
-    std::array<std::string, RateCount> texts;
-    for (std::size_t row = 0; row < texts.size(); ++row)
-        if (const QLabel* label = valueLabel(sheet.valueLabels[row]))
-            texts[row] = label->text().toStdString();
-    fillPrintRequest(m_context.printRequest, m_settings.openerId, texts);
+    // The sheet's rows follow the panel's own row order.
+    fillPrintRequest(m_context.printRequest, m_settings.openerId, m_shownTexts);
     m_commands.behindSheet();
     hide();
     m_navigator.openPrintSheet(*this);

@@ -13,6 +13,7 @@
 #include "currency/CurrencyTable.h"
 #include "printing/PrintRequest.h"
 #include "ui/Commands.h"
+#include "ui/Keypad.h"
 
 namespace quorvel {
 
@@ -51,6 +52,7 @@ public:
     QLabel* Label39;
     QLabel* Label40;
     QLabel* Readout;
+    Keypad* keys;  // Number, Cancel and Decimal
     std::array<QPushButton*, 10> Number{};
     QPushButton* Cancel;
     QPushButton* Decimal;
@@ -63,9 +65,6 @@ public:
     void onLoad();
     // Puts the nineteen equivalents of the keyed amount into the value labels.
     void onTimer1Tick();
-    void onNumberClicked(int digit);
-    void onDecimalClicked();
-    void onCancelClicked();
     // Hands the figures shown to the print sheet, hides the panel and opens the sheet.
     void onCmdImprimerClicked();
     // Closes the panel and brings back the main window.
@@ -75,15 +74,14 @@ private:
     void buildRows();
     void buildLeftColumn();
     void wire();
-    void showReadout();
-    QLabel* valueLabel(std::string_view name) const;
 
     const PanelSettings& m_settings;
     AppContext& m_context;
     Navigator& m_navigator;
     Commands m_commands;
     AmountKeypad m_keypad;
-    std::array<std::string, RateCount> m_shownTexts{};  // the value labels' texts, as last set
+    // The value labels' texts, as last set: what the print sheet gets.
+    std::array<std::string, RateCount> m_shownTexts{};
 };
 
 }  // namespace quorvel

@@ -10,6 +10,7 @@
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
+#include "ui/Keypad.h"
 #include "ui/Text.h"
 #include "ui/Twips.h"
 #include "ui/WindowFrame.h"
@@ -24,22 +25,16 @@ std::size_t at(int row) { return static_cast<std::size_t>(row - 1); }
 int rowTop(int row) { return 360 * (row - 1); }
 int optionTop(int row) { return row <= 10 ? 60 + rowTop(row) : rowTop(row); }
 
-struct KeyPlace {
-    int key;  // 0..9 a digit, Cancel, DecimalKey
-    int left;
-    int top;
-};
-constexpr int CancelKey = 10;
-constexpr int DecimalKey = 11;
+// 7 8 9, 4 5 6, 1 2 3, then 0, C and the decimal key. The decimal key's "," is the design
+// caption; the opening replaces it by the locale's separator.
 // clang-format off
-constexpr std::array<KeyPlace, 12> KeyPlaces{{
-    {7, 180, 2520}, {8, 720, 2520},         {9, 1260, 2520},
-    {4, 180, 3060}, {5, 720, 3060},         {6, 1260, 3060},
-    {1, 180, 3600}, {2, 720, 3600},         {3, 1260, 3600},
-    {0, 180, 4140}, {CancelKey, 720, 4140}, {DecimalKey, 1260, 4140},
-}};
+constexpr KeypadGrid KeyGrid{.left = 180, .top = 2520, .pitch = 540, .keySide = 435, .cells = {{
+    numberKey(7, 0, 0), numberKey(8, 1, 0), numberKey(9, 2, 0),
+    numberKey(4, 0, 1), numberKey(5, 1, 1), numberKey(6, 2, 1),
+    numberKey(1, 0, 2), numberKey(2, 1, 2), numberKey(3, 2, 2),
+    numberKey(0, 0, 3), cancelKey(1, 3),    decimalKey(2, 3),
+}}};
 // clang-format on
-constexpr int KeySide = 435;
 
 constexpr int CaptionMinStretch = 90;
 
@@ -120,20 +115,10 @@ void RateEditor::build() {
     explanation =
         makeLabel(this, QStringLiteral("Label39"), ExplanationText, 180, 660, 1515, 1455, text);
 
-    for (const KeyPlace& place : KeyPlaces) {
-        if (place.key == CancelKey) {
-            Cancel = makeButton(this, QStringLiteral("Cancel"), QStringLiteral("C"), place.left,
-                                place.top, KeySide, KeySide, font);
-        } else if (place.key == DecimalKey) {
-            // The design caption; the opening replaces it by the locale's separator.
-            Decimal = makeButton(this, QStringLiteral("Decimal"), QStringLiteral(","), place.left,
-                                 place.top, KeySide, KeySide, font);
-        } else {
-            Number[static_cast<std::size_t>(place.key)] =
-                makeButton(this, arrayName("Number", place.key), QString::number(place.key),
-                           place.left, place.top, KeySide, KeySide, font);
-        }
-    }
+    keys = new Keypad(this, KeyGrid, font, m_state.keypad, m_commands, QStringLiteral(","));
+    Number = keys->Number;
+    Cancel = keys->Cancel;
+    Decimal = keys->Decimal;
 
     cmdImprimer = makeButton(this, QStringLiteral("cmdImprimer"), QStringLiteral("&Imprimer"), 360,
                              4920, 1215, 375, font);
@@ -154,11 +139,17 @@ void RateEditor::wire() {
     for (int row = 1; row <= RateCount; ++row)
         connect(Option[at(row)], &QRadioButton::clicked, this,
                 [this, row] { onOptionClicked(row); });
-    for (int d = 0; d <= 9; ++d)
-        connect(Number[static_cast<std::size_t>(d)], &QPushButton::clicked, this,
-                [this, d] { onNumberClicked(d); });
-    connect(Decimal, &QPushButton::clicked, this, &RateEditor::onDecimalClicked);
-    connect(Cancel, &QPushButton::clicked, this, &RateEditor::onCancelClicked);
+    // A digit marks the rates keyed and writes into the selected row only; C puts the selected
+    // row back as stored.
+    keys->digitRule = [this](int digit) {
+        m_state.digit(digit);
+        showLabels();
+    };
+    keys->cancelRule = [this] {
+        m_state.cancel(m_context.rateStore);
+        showLabels();
+    };
+    connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
     m_commands.connect(cmdEnregistrer, [this] { onCmdEnregistrerClicked(); });
     m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
     m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
@@ -179,7 +170,7 @@ void RateEditor::onLoad() {
     steps.step([&] { centreOnScreen(*this, m_context.screen); });
     steps.step([&] {
         m_state.keypad.initialise();
-        showEntry();
+        keys->refresh();
     });
     steps.step([&] { return LoadRates(m_context.rateStore, m_context.folder); });
     steps.step([&] {
@@ -190,25 +181,8 @@ void RateEditor::onLoad() {
 
 void RateEditor::onOptionClicked(int row) {
     m_state.select(row);
-    showEntry();
+    keys->refresh();
     showColours();
-}
-
-void RateEditor::onNumberClicked(int digit) {
-    m_state.digit(digit);
-    showEntry();
-    showLabels();
-}
-
-void RateEditor::onDecimalClicked() {
-    m_state.decimal();
-    showEntry();
-}
-
-void RateEditor::onCancelClicked() {
-    m_state.cancel(m_context.rateStore);
-    showEntry();
-    showLabels();
 }
 
 void RateEditor::onCmdEnregistrerClicked() { save(); }
@@ -242,11 +216,6 @@ void RateEditor::onCmdQuitterClicked() {
 bool RateEditor::save() {
     return GuardedSteps(m_context.dialogs)
         .report(m_state.save(m_context.rateStore, m_context.folder));
-}
-
-void RateEditor::showEntry() {
-    Readout->setText(qs(m_state.keypad.Readout));
-    Decimal->setText(qs(m_state.keypad.decimalCaption()));
 }
 
 void RateEditor::showLabels() {

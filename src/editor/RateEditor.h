@@ -12,6 +12,7 @@
 #include "editor/RateEditorState.h"
 #include "editor/RateLabel.h"
 #include "ui/Commands.h"
+#include "ui/Keypad.h"
 
 namespace quorvel {
 
@@ -30,6 +31,7 @@ public:
     std::array<QLabel*, RateCount> countries{};
     QLabel* emblem;
     QLabel* explanation;
+    Keypad* keys;                           // Number, Cancel and Decimal
     std::array<QPushButton*, 10> Number{};  // indexed by digit: Number(0) .. Number(9)
     QPushButton* Cancel;
     QPushButton* Decimal;
@@ -47,9 +49,6 @@ public:
 
     void onLoad();
     void onOptionClicked(int row);
-    void onNumberClicked(int digit);
-    void onDecimalClicked();
-    void onCancelClicked();
     void onCmdEnregistrerClicked();
     void onCmdImprimerClicked();
     void onCmdQuitterClicked();
@@ -61,7 +60,6 @@ private:
     // The save of Enregistrer and of the quit question; false, with the failure reported, when
     // the file was not written.
     bool save();
-    void showEntry();
     void showLabels();
     void showColours();
 

@@ -6,44 +6,28 @@
 namespace quorvel {
 namespace {
 
-// The value labels of an opener: its three first rows, then BEF..JPY, the same on every opener.
-constexpr std::array<std::string_view, RateCount> labels(std::string_view row1,
-                                                         std::string_view row2,
-                                                         std::string_view row3) {
-    std::array<std::string_view, RateCount> names{row1, row2, row3};
-    for (int position = DEM + 1; position < CurrencyCount; ++position)
-        names[static_cast<std::size_t>(position - 1)] =
-            CurrencyTable[static_cast<std::size_t>(position)].valueLabel;
-    return names;
-}
-
 // The euro panel's and the editor's sheets have always printed "FRR - Franc" on their first row;
 // the dollar and mark panels pass "FFR - Franc". Both spellings are kept as the sheets print them.
 constexpr std::array<OpenerSheet, 5> OpenerSheets{{
     {Opener::Miseajour,
      {"France", "Etats-Unis", "Allemagne"},
      {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
-     labels("lblFFR", "lblUSD", "lblDEM"),
      "Valeur des monnaies pour 1 Euro"},
     {Opener::Euro,
      {"France", "Etats-Unis", "Allemagne"},
      {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
-     labels("lblFFR", "lblUSD", "lblDEM"),
      "Valeur des monnaies pour 1 Euro"},
     {Opener::Franc,
      {"CEE", "Etats-Unis", "Allemagne"},
      {"EUR - Euro", "USD - Dollar", "100 DEM - D Mark"},
-     labels("lblEUR", "lblUSD", "lblDEM"),
      "Valeur des monnaies pour 1 Franc"},
     {Opener::Etats,
      {"CEE", "France", "Allemagne"},
      {"EUR - Euro", "FFR - Franc", "100 DEM - D Mark"},
-     labels("lblEUR", "lblFFR", "lblDEM"),
      "Valeur des monnaies pour 1 Dollar"},
     {Opener::Allem,
      {"CEE", "France", "Etats-Unis"},
      {"EUR - Euro", "FFR - Franc", "USD - Dollar"},
-     labels("lblEUR", "lblFFR", "lblUSD"),
      "Valeur des monnaies pour 100 Deutsche Mark"},
 }};
 

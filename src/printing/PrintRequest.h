@@ -31,20 +31,19 @@ struct PrintRequest {
     std::array<std::string, RateCount> valueTexts;
 };
 
-// What an opener puts in rows 1..3 and the title, and the value labels it takes the figures from.
+// What an opener puts in rows 1..3 and the title.
 struct OpenerSheet {
     Opener openerId;
     std::array<std::string_view, 3> countryNames;
     std::array<std::string_view, 3> currencyCaptions;
-    std::array<std::string_view, RateCount> valueLabels;  // the opener's labels, rows 1..19
     std::string_view sheetTitle;
 };
 
 // The sheet of an opener other than None.
 const OpenerSheet& openerSheet(Opener opener);
 
-// Fills the record for an opener from the texts of its value labels (rows 1..19 in the order of
-// OpenerSheet::valueLabels) and sets its openerId.
+// Fills the record for an opener from the figures it shows, rows 1..19 in its own row order (its
+// three first rows, then BEF .. JPY), and sets its openerId.
 void fillPrintRequest(PrintRequest& request, Opener opener,
                       const std::array<std::string, RateCount>& valueTexts);
 

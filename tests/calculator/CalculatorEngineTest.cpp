@@ -5,13 +5,13 @@
 #include <cctype>
 #include <cstdint>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "calculator/CalculatorEngine.h"
+#include "calculator/Calculator.h"
 #include "currency/NumberText.h"
-#include "support/TempFolder.h"
+#include "support/Keys.h"
+#include "support/Separator.h"
 
 namespace quorvel {
 namespace {
@@ -24,54 +24,38 @@ std::string localised(const std::string& text, const std::string& sep) {
     return test::withSeparator(text, sep);
 }
 
-std::vector<std::string> split(const std::string& keys) {
-    std::vector<std::string> tokens;
-    std::istringstream in(keys);
-    for (std::string token; in >> token;) tokens.push_back(token);
-    return tokens;
-}
+using test::isOperatorKey;
 
-bool isOperatorKey(const std::string& key) {
-    return key == "/" || key == "+" || key == "X" || key == "-" || key == "=";
-}
-
-// The calculator's keys as its window wires them.
+// The calculator driven by key names, with what its operator keys refused.
 class Calculator {
 public:
-    explicit Calculator(const std::string& sep) : keypad(sep), engine(keypad) { engine.reset(); }
+    explicit Calculator(const std::string& sep)
+        : calculator(sep), keypad(calculator.keypad), engine(calculator.engine) {}
 
-    AmountKeypad keypad;
-    CalculatorEngine engine;
+    quorvel::Calculator calculator;
+    AmountKeypad& keypad;
+    CalculatorEngine& engine;
     std::vector<Refusal> refusals;  // what the operator keys refused, in order
 
     // One key: an operator caption, "C", "CE", a digit or "," (the decimal key).
     void press(const std::string& key) {
         if (isOperatorKey(key)) {
-            if (const std::optional<Refusal> refused = engine.operatorKey(key))
+            if (const std::optional<Refusal> refused = calculator.operatorKey(key))
                 refusals.push_back(*refused);
         } else if (key == "C") {
-            // C clears the operands, then the window's load sequence resets the engine.
-            engine.clearOperands();
-            engine.reset();
+            calculator.cancel();
         } else if (key == "CE") {
-            keypad.cancelEntry();
+            calculator.cancelEntry();
         } else if (key == ",") {
-            keypad.decimal();
+            calculator.decimal();
         } else {
-            keypad.digit(key[0] - '0');
+            calculator.digit(key[0] - '0');
         }
     }
 
-    // Keys separated by blanks; a token that is not a key name is keyed character by character,
-    // so "12,5" is the keys 1 2 , 5.
+    // A key sequence of the tests' alphabet: "12,5 + 3 =".
     void keys(const std::string& keys) {
-        for (const std::string& token : split(keys)) {
-            if (isOperatorKey(token) || token == "C" || token == "CE") {
-                press(token);
-            } else {
-                for (char c : token) press(std::string(1, c));
-            }
-        }
+        for (const std::string& key : test::keySequence(keys)) press(key);
     }
 };
 

@@ -1,15 +1,12 @@
 // The calculator window: its converted display, Permuter, the currency entries, placement, reports.
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QApplication>
-#include <QFontMetrics>
 #include <QMenu>
 #include <QTest>
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "calculator/CalculatorWindow.h"
@@ -17,7 +14,9 @@
 #include "shell/MainWindow.h"
 #include "support/FakeServices.h"
 #include "support/NestingDialogs.h"
+#include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
+#include "support/WindowTesting.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 
@@ -28,56 +27,20 @@ constexpr CalcTarget Franc = CalcTarget::Franc;
 constexpr CalcTarget Dollar = CalcTarget::Dollar;
 constexpr CalcTarget Mark = CalcTarget::Mark;
 
-std::string ratesFile(const std::string& ffr = "6.5") { return test::defaultRatesWithFranc(ffr); }
-
-QPushButton* button(QWidget& window, const QString& name) {
-    auto* found = window.findChild<QPushButton*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
-
-// Clicks the keys of a sequence separated by blanks: digits, "," for the decimal key, "C",
-// "CE" and the operator captions.
-void press(QWidget& window, const std::string& keys) {
-    static const std::vector<std::string> operators{"/", "+", "X", "-", "="};
-    std::istringstream in(keys);
-    for (std::string key; in >> key;) {
-        QString name;
-        if (key == ",")
-            name = QStringLiteral("Decimal");
-        else if (key == "C")
-            name = QStringLiteral("Cancel");
-        else if (key == "CE")
-            name = QStringLiteral("CancelEntry");
-        else if (const auto op = std::find(operators.begin(), operators.end(), key);
-                 op != operators.end())
-            name = QStringLiteral("Operator(%1)").arg(op - operators.begin());
-        else
-            name = QStringLiteral("Number(%1)").arg(QString::fromStdString(key));
-        if (QPushButton* b = button(window, name)) QTest::mouseClick(b, Qt::LeftButton);
-    }
-}
+using test::keys;
 
 QString tick(CalculatorWindow& window) {
     window.onTimer1Tick();
     return window.ReadOut2->text();
 }
 
-void clickPermuter(CalculatorWindow& window) { QTest::mouseClick(window.Check1, Qt::LeftButton); }
-
-QString accessibleName(QWidget* widget) {
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face ? face->text(QAccessible::Name) : QString();
-}
-
-void processDeferredDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void clickPermuter(CalculatorWindow& window) { test::click(window, "Check1"); }
 
 // A calculator opened for `target` on a fresh comma context whose folder holds `rates` (no
 // rates file when empty).
 struct OpenCalculator {
-    explicit OpenCalculator(CalcTarget target = Franc, const std::string& rates = ratesFile(),
+    explicit OpenCalculator(CalcTarget target = Franc,
+                            const std::string& rates = test::ratesFileWith({{FFR, "6.5"}}),
                             const std::string& sep = ",")
         : t(sep) {
         if (!rates.empty()) t.folder.write(rates);
@@ -154,7 +117,7 @@ TEST(CalculatorWindow, ConvertsTheReadoutInBothDirections) {
         CalculatorWindow& w = *open.window;
         if (c.permuted) clickPermuter(w);
         ASSERT_EQ(w.Check1->isChecked(), c.permuted);
-        press(w, c.keys);
+        keys(w, c.keys);
         EXPECT_EQ(w.Readout->text(), QLatin1String(c.readout));
         EXPECT_EQ(tick(w), QLatin1String(c.readout2));
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
@@ -162,14 +125,14 @@ TEST(CalculatorWindow, ConvertsTheReadoutInBothDirections) {
 }
 
 TEST(CalculatorWindow, AWindowWithAPointSeparatorShowsPointsButTheNegativeTextKeepsItsComma) {
-    OpenCalculator open(Franc, ratesFile(), ".");
+    OpenCalculator open(Franc, test::ratesFileWith({{FFR, "6.5"}}), ".");
     CalculatorWindow& w = *open.window;
     EXPECT_EQ(w.Readout->text(), QStringLiteral("0."));
     EXPECT_EQ(w.Decimal->text(), QStringLiteral("."));
     clickPermuter(w);
-    press(w, "1 0 0");
+    keys(w, "1 0 0");
     EXPECT_EQ(tick(w), QStringLiteral("15.3846"));
-    press(w, "- 1 0 0 0 =");
+    keys(w, "- 1 0 0 0 =");
     EXPECT_EQ(w.Readout->text(), QStringLiteral("-900"));
     EXPECT_EQ(tick(w), QStringLiteral("0,"));
 }
@@ -177,10 +140,10 @@ TEST(CalculatorWindow, AWindowWithAPointSeparatorShowsPointsButTheNegativeTextKe
 TEST(CalculatorWindow, TheMarkIsShownInSingleMarks) {
     OpenCalculator open(Mark, test::defaultRatesFile());
     CalculatorWindow& w = *open.window;
-    press(w, "1 0 0");
+    keys(w, "1 0 0");
     EXPECT_EQ(tick(w), QStringLiteral("195,583"));
     clickPermuter(w);
-    press(w, "1 9 5 , 5 8 3");
+    keys(w, "1 9 5 , 5 8 3");
     EXPECT_EQ(tick(w), QStringLiteral("100"));
 }
 
@@ -193,9 +156,9 @@ TEST(CalculatorWindow, PermuterClearsTheCalculationAndNamesTheCurrenciesByDirect
         SCOPED_TRACE(c.word);
         OpenCalculator open(c.target);
         CalculatorWindow& w = *open.window;
-        press(w, "1 2");
+        keys(w, "1 2");
         EXPECT_NE(tick(w), QStringLiteral("0"));
-        press(w, "5 +");
+        keys(w, "5 +");
 
         clickPermuter(w);
         EXPECT_TRUE(w.Check1->isChecked());
@@ -205,7 +168,7 @@ TEST(CalculatorWindow, PermuterClearsTheCalculationAndNamesTheCurrenciesByDirect
         EXPECT_EQ(w.lbl2->text(), QStringLiteral("Euros"));
         EXPECT_EQ(w.ReadOut2->accessibleDescription(), QStringLiteral("Euros"));
         // The pending "+" and its operand are gone: 3 = starts afresh.
-        press(w, "3 =");
+        keys(w, "3 =");
         EXPECT_EQ(w.Readout->text(), QStringLiteral("3,"));
 
         clickPermuter(w);
@@ -220,21 +183,21 @@ TEST(CalculatorWindow, PermuterClearsTheCalculationAndNamesTheCurrenciesByDirect
 TEST(CalculatorWindow, CKeepsTheDirectionAndItsLabelsAndReadsTheRateAgain) {
     OpenCalculator open(Dollar);
     CalculatorWindow& w = *open.window;
-    press(w, "1 0 +");
-    press(w, "C");
+    keys(w, "1 0 +");
+    keys(w, "C");
     EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
     EXPECT_EQ(w.lbl2->text(), QStringLiteral("Dollar"));
-    press(w, "4 =");
+    keys(w, "4 =");
     EXPECT_EQ(w.Readout->text(), QStringLiteral("4,")) << "C drops the pending operation";
 
     clickPermuter(w);
-    press(w, "5");
+    keys(w, "5");
     open.t.folder.write("6.5\r\n2\r\n");
-    press(w, "C");
+    keys(w, "C");
     EXPECT_TRUE(w.Check1->isChecked());
     EXPECT_EQ(w.lbl1->text(), QStringLiteral("Dollars"));
     EXPECT_EQ(w.lbl2->text(), QStringLiteral("Euros"));
-    press(w, "1 0");
+    keys(w, "1 0");
     EXPECT_EQ(tick(w), QStringLiteral("5")) << "divided by the dollar rate read again";
 }
 
@@ -244,9 +207,9 @@ TEST(CalculatorWindow, ACurrencyEntrySwitchesTheTargetAndTurnsPermuterOff) {
         OpenCalculator open(Franc);
         CalculatorWindow& w = *open.window;
         if (permuted) clickPermuter(w);
-        press(w, "1 0");
+        keys(w, "1 0");
         const QString before = tick(w);
-        press(w, "+ 2");
+        keys(w, "+ 2");
 
         w.cmdDollar->trigger();
         EXPECT_EQ(open.t.context.calcTarget, Dollar);
@@ -263,7 +226,7 @@ TEST(CalculatorWindow, ACurrencyEntrySwitchesTheTargetAndTurnsPermuterOff) {
         // Turning Permuter off runs its click, which writes "0"; left off, ReadOut2 waits for
         // the next tick.
         EXPECT_EQ(w.ReadOut2->text(), permuted ? QStringLiteral("0") : before);
-        press(w, "1 0 =");
+        keys(w, "1 0 =");
         EXPECT_EQ(w.Readout->text(), QStringLiteral("10,"));
         EXPECT_EQ(tick(w), QStringLiteral("11,789"));
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
@@ -283,7 +246,7 @@ TEST(CalculatorWindow, StaysWhereTheUserMovedItUntilQuitter) {
 
     const QPoint moved(17, 33);
     w.move(moved);
-    press(w, "C");
+    keys(w, "C");
     EXPECT_EQ(w.pos(), moved) << "C";
     clickPermuter(w);
     EXPECT_EQ(w.pos(), moved) << "Permuter";
@@ -300,10 +263,10 @@ TEST(CalculatorWindow, StaysWhereTheUserMovedItUntilQuitter) {
 TEST(CalculatorWindow, TheMainWindowsPopupSetsTheTargetBeforeTheCalculatorLoads) {
     test::TestContext t;
     t.screen.screenSize = QSize(1000, 700);
-    t.folder.write(ratesFile());
+    t.folder.write(test::ratesFileWith({{FFR, "6.5"}}));
     AppNavigator navigator(t.context);
     auto find = [&navigator](const char* name) -> QWidget* {
-        processDeferredDeletes();
+        test::processDeferredDeletes();
         for (QWidget* window : navigator.windows())
             if (window->objectName() == QLatin1String(name) && window->isVisible()) return window;
         return nullptr;
@@ -318,7 +281,7 @@ TEST(CalculatorWindow, TheMainWindowsPopupSetsTheTargetBeforeTheCalculatorLoads)
     EXPECT_EQ(find("frmSommaire"), nullptr);
     EXPECT_EQ(calc->lbl2->text(), QStringLiteral("Dollar"));
     EXPECT_EQ(t.context.rateStore.rate(2), 1.1789);
-    press(*calc, "1 0");
+    keys(*calc, "1 0");
     EXPECT_EQ(tick(*calc), QStringLiteral("11,789"));
 
     // Moved, quit, and opened again for the mark: centred again, on the new target.
@@ -363,7 +326,7 @@ TEST(CalculatorWindow, AMissingRatesFileIsReportedByTargetAndTheCalculatorStaysU
         EXPECT_EQ(w.lbl2->text(), QLatin1String(c.lbl2));
         EXPECT_FALSE(w.targetFlags[calcTargetIndex(c.target)]->isHidden());
         EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
-        press(w, "2 1");
+        keys(w, "2 1");
         EXPECT_EQ(tick(w), c.target == Mark ? QStringLiteral("4200") : QStringLiteral("42"));
         EXPECT_EQ(t.dialogs.errorNumbers(), c.reports) << "the tick converts without a report";
     }
@@ -381,15 +344,15 @@ TEST(CalculatorWindow, AFailingTickIsReportedOncePerFailingStateAndKeepsReadOut2
 
     // No rate was ever read: dividing by it fails, reported once, not every 100 ms.
     for (int i = 0; i < 5; ++i) EXPECT_EQ(tick(w), QStringLiteral("0"));
-    press(w, "1 0");
+    keys(w, "1 0");
     EXPECT_EQ(tick(w), QStringLiteral("0"));
     EXPECT_EQ(t.dialogs.errorNumbers(), (std::vector<int>{53, 52, 53, 52, 11}));
     EXPECT_EQ(t.dialogs.boxes.back().title, "Erreur");
 
     // A negative readout is not converted, so the failing state ends; it fails again after.
-    press(w, "- 2 0 =");
+    keys(w, "- 2 0 =");
     EXPECT_EQ(tick(w), QStringLiteral("0,"));
-    press(w, "+ 3 0 =");
+    keys(w, "+ 3 0 =");
     EXPECT_EQ(tick(w), QStringLiteral("0,"));
     EXPECT_EQ(t.dialogs.errorNumbers(), (std::vector<int>{53, 52, 53, 52, 11, 11}));
 }
@@ -397,14 +360,14 @@ TEST(CalculatorWindow, AFailingTickIsReportedOncePerFailingStateAndKeepsReadOut2
 TEST(CalculatorWindow, AResultBeyondTheRangeIsReportedOnceAndTheLastFigureStays) {
     OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
-    press(w, "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    keys(w, "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
     EXPECT_EQ(tick(w), QStringLiteral("650000000000000"));
-    press(w, "0");
+    keys(w, "0");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(tick(w), QStringLiteral("650000000000000"));
-    press(w, "0 0");
+    keys(w, "0 0");
     EXPECT_EQ(tick(w), QStringLiteral("650000000000000"));
     EXPECT_EQ(open.t.dialogs.errorNumbers(), std::vector<int>{6});
-    press(w, "C 1");
+    keys(w, "C 1");
     EXPECT_EQ(tick(w), QStringLiteral("6,5"));
 }
 
@@ -426,7 +389,7 @@ TEST(CalculatorWindow, NoReportOpensOverAnotherBoxOfTheWindow) {
 
     // The load reports of Permuter's click, and the division message, each run ticks that fail.
     clickPermuter(w);
-    press(w, "8 / 0 =");
+    keys(w, "8 / 0 =");
     EXPECT_EQ(dialogs.recorded.boxes.size(), 5U);
     EXPECT_EQ(dialogs.recorded.boxes.back().text, "Division par zero?");
     // Once no box is open, the failure is reported, and the ticks inside its own box add none.
@@ -438,7 +401,7 @@ TEST(CalculatorWindow, NoReportOpensOverAnotherBoxOfTheWindow) {
 TEST(CalculatorWindow, ReduireMinimisesAndTheTicksGoOn) {
     OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
-    press(w, "2");
+    keys(w, "2");
     w.cmdReduire->trigger();
     EXPECT_TRUE(w.isMinimized());
     EXPECT_TRUE(w.Timer1->isActive());
@@ -470,13 +433,13 @@ TEST(CalculatorWindow, LayoutFollowsTheTwips) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
-        auto* control = w.client->findChild<QWidget*>(QLatin1String(c.control));
+        QWidget* control = test::child(*w.client, c.control);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->geometry(), twipsRect(c.left, c.top, c.width, c.height));
     }
     // The corner lines: a vertical one on the left, a horizontal one below.
     for (const char* name : {"Line1", "Line3"})
-        EXPECT_EQ(w.client->findChild<QWidget*>(QLatin1String(name))->width(), 1) << name;
+        EXPECT_EQ(test::child(*w.client, name)->width(), 1) << name;
     EXPECT_EQ(w.lines[0]->geometry().topLeft(), QPoint(px(2220), px(3180)));
     EXPECT_EQ(w.lines[1]->geometry().topLeft(), QPoint(px(2220), px(3480)));
     EXPECT_EQ(w.lines[1]->width(), px(3180) - px(2220) + 1);
@@ -506,8 +469,8 @@ TEST(CalculatorWindow, KeyFramesLieBehindTheirKeysInTheirColours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        auto* key = w.client->findChild<QWidget*>(QLatin1String(c.key));
-        auto* frame = w.client->findChild<QLabel*>(QLatin1String(c.frame));
+        QWidget* key = test::child(*w.client, c.key);
+        auto* frame = test::child<QLabel>(*w.client, c.frame);
         ASSERT_TRUE(key && frame);
         EXPECT_TRUE(frame->geometry().contains(key->geometry()));
         EXPECT_LT(stack.indexOf(frame), stack.indexOf(key)) << "the frame lies behind";
@@ -516,6 +479,29 @@ TEST(CalculatorWindow, KeyFramesLieBehindTheirKeysInTheirColours) {
         const QImage image = w.client->grab(frame->geometry()).toImage();
         EXPECT_EQ(image.pixelColor(0, image.height() / 2), QColor(QLatin1String(c.colour)));
     }
+}
+
+// Tab, and a screen reader going through the client's children, meet the keys row by row.
+TEST(CalculatorWindow, KeysFollowEachOtherRowByRow) {
+    OpenCalculator open(Franc);
+    CalculatorWindow& w = *open.window;
+    const QStringList rows{"Number(7)", "Number(8)", "Number(9)",  "Cancel",      "CancelEntry",
+                           "Number(4)", "Number(5)", "Number(6)",  "Operator(1)", "Operator(3)",
+                           "Number(1)", "Number(2)", "Number(3)",  "Operator(2)", "Operator(0)",
+                           "Number(0)", "Decimal",   "Operator(4)"};
+    QStringList chain;
+    QWidget* widget = w.Number[7];
+    for (int k = 0; k < rows.size(); ++k) {
+        chain << widget->objectName();
+        do {
+            widget = widget->nextInFocusChain();
+        } while (!qobject_cast<QPushButton*>(widget) && widget != w.Number[7]);
+    }
+    EXPECT_EQ(chain, rows);
+    QStringList children;
+    for (QObject* child : w.client->children())
+        if (qobject_cast<QPushButton*>(child)) children << child->objectName();
+    EXPECT_EQ(children, rows);
 }
 
 TEST(CalculatorWindow, FixedWindowWithTheStylesAndMenuOfItsDesign) {
@@ -547,11 +533,11 @@ TEST(CalculatorWindow, FixedWindowWithTheStylesAndMenuOfItsDesign) {
     }
     EXPECT_FALSE(w.lblResultat->font().bold());
     EXPECT_TRUE(w.Check1->text().isEmpty());
-    EXPECT_EQ(accessibleName(w.Check1), QStringLiteral("Permuter"));
+    EXPECT_EQ(test::accessibleName(w.Check1), QStringLiteral("Permuter"));
     EXPECT_EQ(w.ReadOut2->accessibleDescription(), QStringLiteral("Francs"));
     EXPECT_EQ(w.Readout->accessibleDescription(), QStringLiteral("Euros"));
-    EXPECT_EQ(accessibleName(w.Image19), QStringLiteral("CEE"));
-    EXPECT_EQ(accessibleName(w.targetFlags[0]), QStringLiteral("France"));
+    EXPECT_EQ(test::accessibleName(w.Image19), QStringLiteral("CEE"));
+    EXPECT_EQ(test::accessibleName(w.targetFlags[0]), QStringLiteral("France"));
 
     const char* captions[] = {"/", "+", "X", "-", "="};
     for (std::size_t i = 0; i < w.Operator.size(); ++i) {
@@ -601,12 +587,9 @@ TEST(CalculatorWindow, EveryCaptionFitsItsControl) {
         {w.lblResultat, "Permuter"},
         {w.CancelEntry, "CE"},
     };
-    for (const Text& t : texts) {
-        SCOPED_TRACE(t.text);
-        const QFontMetrics metrics(t.control->font());
-        EXPECT_LE(metrics.horizontalAdvance(QLatin1String(t.text)), t.control->width() - 4);
-        EXPECT_LE(metrics.height(), t.control->height());
-    }
+    for (const Text& t : texts)
+        EXPECT_EQ(test::captionProblem(*t.control, QString::fromUtf8(t.text)), QString())
+            << t.text << " on " << t.control->objectName().toStdString();
 }
 
 // Return and the keypad's Enter click the focused key; the letter of a menu entry triggers it at

@@ -6,7 +6,7 @@
 
 #include "conversion/ComputeEquivalents.h"
 #include "currency/NumberText.h"
-#include "support/TempFolder.h"
+#include "support/Separator.h"
 
 namespace quorvel {
 namespace {

@@ -1,71 +1,37 @@
 // The four conversion panels: rows, keypad, opening, refresh, layout, focus, print and quit.
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "conversion/ConversionPanel.h"
 #include "support/FakeServices.h"
+#include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
+#include "support/Separator.h"
+#include "support/WindowTesting.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 
 namespace quorvel {
 namespace {
 
-// The shipped rates with r(FFR) and r(DEM) replaced, in the rates file's bytes.
-std::string ratesFile(const std::string& ffr = "6.5", const std::string& dem = "0.0195") {
-    std::istringstream shipped(test::defaultRatesFile());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(shipped, line);) lines.push_back(line);
-    lines.at(0) = ffr + "\r";
-    lines.at(2) = dem + "\r";
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\n";
-    return bytes;
-}
+using test::child;
+using test::keys;
 
-// A point in an expected text stands for the separator.
+// A comma in an expected text stands for the separator.
 QString localised(const char* text, const std::string& sep) {
-    return QString::fromUtf8(text).replace(QLatin1Char('.'), QString::fromStdString(sep));
-}
-
-QLabel* label(QWidget& panel, const char* name) {
-    auto* found = panel.findChild<QLabel*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-QPushButton* button(QWidget& panel, const QString& name) {
-    auto* found = panel.findChild<QPushButton*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
-
-// Clicks the keys of a sequence: digits, '.' for the decimal key, 'C' for Cancel.
-void key(QWidget& panel, const char* keys) {
-    for (const char* k = keys; *k; ++k) {
-        QString name = *k == '.'   ? QStringLiteral("Decimal")
-                       : *k == 'C' ? QStringLiteral("Cancel")
-                                   : QStringLiteral("Number(%1)").arg(QLatin1Char(*k));
-        if (QPushButton* b = button(panel, name)) QTest::mouseClick(b, Qt::LeftButton);
-    }
-}
-
-QString accessibleName(QWidget* widget) {
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face ? face->text(QAccessible::Name) : QString();
+    return QString::fromStdString(test::withSeparator(text, sep));
 }
 
 // A panel opened on a fresh context whose folder holds `rates` (none when empty).
 struct OpenPanel {
     explicit OpenPanel(int base, const std::string& sep = ",",
-                       const std::string& rates = ratesFile())
+                       const std::string& rates = test::ratesFileWith({{FFR, "6.5"},
+                                                                       {DEM, "0.0195"}}))
         : t(sep) {
         if (!rates.empty()) t.folder.write(rates);
         panel = std::make_unique<ConversionPanel>(base, t.context, navigator);
@@ -90,18 +56,18 @@ TEST(ConversionPanel, KeyedAmountsGiveTheWorkedExamplesInBothSeparators) {
         const char* row;
         const char* shown;
     } cases[] = {
-        {EUR, "2.5", "2.5", "lblFFR", "16.25"},
-        {FFR, "100", "100.", "lblEUR", "15.3846"},
-        {FFR, "100", "100.", "lblDEM", "0.3"},
-        {FFR, "1", "1.", "lblEUR", "0.1538"},
-        {DEM, "1", "1.", "lblEUR", "51.2821"},  // one hundred marks
-        {USD, "1", "1.", "lblEUR", "0.8482"},   // 1 / 1.1789
-        {USD, "1", "1.", "lblFFR", "5.5136"},   // 6.5 / 1.1789
-        {EUR, "12.5", "12.5", "lblFFR", "81.25"},
-        {EUR, "007", "007.", "lblFFR", "45.5"},  // leading zeros stay in the readout
-        {EUR, "9C", "0.", "lblFFR", "0"},        // C starts again from zero
-        {EUR, "9C7", "7.", "lblFFR", "45.5"},
-        {EUR, "..", "0.", "lblFFR", "0"},
+        {EUR, "2,5", "2,5", "lblFFR", "16,25"},
+        {FFR, "100", "100,", "lblEUR", "15,3846"},
+        {FFR, "100", "100,", "lblDEM", "0,3"},
+        {FFR, "1", "1,", "lblEUR", "0,1538"},
+        {DEM, "1", "1,", "lblEUR", "51,2821"},  // one hundred marks
+        {USD, "1", "1,", "lblEUR", "0,8482"},   // 1 / 1,1789
+        {USD, "1", "1,", "lblFFR", "5,5136"},   // 6,5 / 1,1789
+        {EUR, "12,5", "12,5", "lblFFR", "81,25"},
+        {EUR, "007", "007,", "lblFFR", "45,5"},  // leading zeros stay in the readout
+        {EUR, "9C", "0,", "lblFFR", "0"},        // C starts again from zero
+        {EUR, "9C7", "7,", "lblFFR", "45,5"},
+        {EUR, ",,", "0,", "lblFFR", "0"},
     };
     for (const std::string sep : {",", "."}) {
         for (const Case& c : cases) {
@@ -109,10 +75,10 @@ TEST(ConversionPanel, KeyedAmountsGiveTheWorkedExamplesInBothSeparators) {
                          sep);
             OpenPanel open(c.base, sep);
             open.panel->show();
-            key(*open.panel, c.keys);
+            keys(*open.panel, c.keys);
             EXPECT_EQ(open.panel->Readout->text(), localised(c.readout, sep));
             open.panel->onTimer1Tick();
-            EXPECT_EQ(label(*open.panel, c.row)->text(), localised(c.shown, sep));
+            EXPECT_EQ(child<QLabel>(*open.panel, c.row)->text(), localised(c.shown, sep));
             EXPECT_EQ(open.panel->Decimal->text(), QString::fromStdString(sep));
             EXPECT_TRUE(open.t.dialogs.boxes.empty());
         }
@@ -137,7 +103,7 @@ TEST(ConversionPanel, OpensOnTheZeroTextAndTheFirstTickFillsEveryRowWithZero) {
                 SCOPED_TRACE(value->objectName().toStdString());
                 EXPECT_EQ(value->text(), QStringLiteral("0"));
                 // The value stays readable: the accessible name is the text itself.
-                EXPECT_EQ(accessibleName(value), QStringLiteral("0"));
+                EXPECT_EQ(test::accessibleName(value), QStringLiteral("0"));
             }
         }
     }
@@ -160,7 +126,7 @@ TEST(ConversionPanel, MissingRatesFileGivesTwentyReportsAndThePanelStillWorks) {
                   QPoint((1280 - 451) / 2, (1024 - 460) / 2));
         EXPECT_TRUE(open.panel->Timer1->isActive());
         open.panel->show();
-        key(*open.panel, "42.5");
+        keys(*open.panel, "42,5");
         EXPECT_EQ(open.panel->Readout->text(), QStringLiteral("42,5"));
         open.panel->onTimer1Tick();
         if (p.base == EUR) {
@@ -241,8 +207,8 @@ TEST(ConversionPanel, EachPanelShowsItsSettingsAndItsRowsInOrder) {
         ConversionPanel& panel = *open.panel;
         EXPECT_EQ(panel.objectName(), QLatin1String(c.name));
         EXPECT_EQ(panel.windowTitle(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(label(panel, "Label39")->text(), QString::fromUtf8(c.title));
-        EXPECT_EQ(label(panel, "Label40")->text(), QString::fromUtf8(c.keyed));
+        EXPECT_EQ(child<QLabel>(panel, "Label39")->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(child<QLabel>(panel, "Label40")->text(), QString::fromUtf8(c.keyed));
         EXPECT_EQ(panel.baseFlag->accessibleName(), QString::fromUtf8(c.baseCountry));
         EXPECT_FALSE(panel.baseFlag->pixmap().isNull());
 
@@ -297,7 +263,7 @@ TEST(ConversionPanel, LayoutFollowsTheTwips) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.control) + " on base " + std::to_string(c.base));
         OpenPanel open(c.base);
-        auto* control = open.panel->findChild<QWidget*>(QLatin1String(c.control));
+        QWidget* control = child(*open.panel, c.control);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->geometry(), twipsRect(c.left, c.top, c.width, c.height));
     }
@@ -340,8 +306,8 @@ TEST(ConversionPanel, FixedWindowWithTheStylesOfItsDesign) {
         EXPECT_EQ(panel.valueLabels[0]->font(), defaultFont());
         EXPECT_EQ(panel.Number[8]->text(), QStringLiteral("8"));
         EXPECT_EQ(panel.Cancel->text(), QStringLiteral("C"));
-        EXPECT_EQ(accessibleName(panel.cmdImprimer), QStringLiteral("Imprimer"));
-        EXPECT_EQ(accessibleName(panel.cmdQuitter), QStringLiteral("Quitter"));
+        EXPECT_EQ(test::accessibleName(panel.cmdImprimer), QStringLiteral("Imprimer"));
+        EXPECT_EQ(test::accessibleName(panel.cmdQuitter), QStringLiteral("Quitter"));
     }
 }
 
@@ -350,7 +316,7 @@ TEST(ConversionPanel, OpensCentredWhateverTheScreenAllFourAtTheSamePlace) {
         for (const PanelName& p : AllPanels) {
             SCOPED_TRACE(std::string(p.name) + " on " + std::to_string(screen.width()));
             test::TestContext t;
-            t.folder.write(ratesFile());
+            t.folder.write(test::ratesFileWith({{FFR, "6.5"}, {DEM, "0.0195"}}));
             t.screen.screenSize = screen;
             test::RecordingNavigator navigator;
             ConversionPanel panel(p.base, t.context, navigator);
@@ -384,34 +350,34 @@ TEST(ConversionPanel, QuitterClosesThePanelThenShowsTheMainWindow) {
     QPointer<ConversionPanel> panel = open.panel.release();
     panel->setAttribute(Qt::WA_DeleteOnClose);  // as the navigator does
     panel->show();
-    QTest::mouseClick(panel->cmdQuitter, Qt::LeftButton);
+    test::click(*panel, "cmdQuitter");
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
     ASSERT_FALSE(panel.isNull());  // deletion waits until the handler has returned
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(panel->Timer1->isActive());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test::processDeferredDeletes();
     EXPECT_TRUE(panel.isNull());
 }
 
 TEST(ConversionPanel, ReopeningStartsFromZeroWithTheRatesReadAnew) {
     test::TestContext t;
-    t.folder.write(ratesFile("6.5"));
+    t.folder.write(test::ratesFileWith({{FFR, "6.5"}, {DEM, "0.0195"}}));
     test::RecordingNavigator navigator;
     {
         ConversionPanel first(EUR, t.context, navigator);
         first.show();
-        key(first, "3.5");
+        keys(first, "3,5");
         first.onTimer1Tick();
         EXPECT_EQ(first.valueLabels[0]->text(), QStringLiteral("22,75"));
-        QTest::mouseClick(first.cmdQuitter, Qt::LeftButton);
+        test::click(first, "cmdQuitter");
     }
-    t.folder.write(ratesFile("7"));
+    t.folder.write(test::ratesFileWith({{FFR, "7"}, {DEM, "0.0195"}}));
     ConversionPanel again(EUR, t.context, navigator);
     again.show();
     EXPECT_EQ(again.Readout->text(), QStringLiteral("0,"));
     again.onTimer1Tick();
     EXPECT_EQ(again.valueLabels[0]->text(), QStringLiteral("0"));
-    key(again, "1");
+    keys(again, "1");
     again.onTimer1Tick();
     EXPECT_EQ(again.valueLabels[0]->text(), QStringLiteral("7"));
 }
@@ -420,7 +386,7 @@ TEST(ConversionPanel, RowsAreComputedOnEveryTickEvenWhileHidden) {
     OpenPanel open(EUR);
     ConversionPanel& panel = *open.panel;
     panel.show();
-    key(panel, "2");
+    keys(panel, "2");
     panel.onTimer1Tick();
     EXPECT_EQ(panel.valueLabels[0]->text(), QStringLiteral("13"));
     panel.hide();
@@ -429,52 +395,26 @@ TEST(ConversionPanel, RowsAreComputedOnEveryTickEvenWhileHidden) {
     EXPECT_EQ(panel.valueLabels[0]->text(), QStringLiteral("16"));
 }
 
+// What the sheet makes of the rows is checked with the sheet itself (PrintSheetTest).
 TEST(ConversionPanel, ImprimerHandsTheFiguresToTheSheetAndComesBackUnchanged) {
     struct Case {
         int base;
         Opener openerId;
-        const char* title;
-        const char* rows[3][2];  // country, currency caption
     } cases[] = {
-        {EUR,
-         Opener::Euro,
-         "Valeur des monnaies pour 1 Euro",
-         {{"France", "FRR - Franc"},
-          {"Etats-Unis", "USD - Dollar"},
-          {"Allemagne", "100 DEM - D Mark"}}},
-        {FFR,
-         Opener::Franc,
-         "Valeur des monnaies pour 1 Franc",
-         {{"CEE", "EUR - Euro"},
-          {"Etats-Unis", "USD - Dollar"},
-          {"Allemagne", "100 DEM - D Mark"}}},
-        {USD,
-         Opener::Etats,
-         "Valeur des monnaies pour 1 Dollar",
-         {{"CEE", "EUR - Euro"}, {"France", "FFR - Franc"}, {"Allemagne", "100 DEM - D Mark"}}},
-        {DEM,
-         Opener::Allem,
-         "Valeur des monnaies pour 100 Deutsche Mark",
-         {{"CEE", "EUR - Euro"}, {"France", "FFR - Franc"}, {"Etats-Unis", "USD - Dollar"}}},
-    };
+        {EUR, Opener::Euro}, {FFR, Opener::Franc}, {USD, Opener::Etats}, {DEM, Opener::Allem}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
+        SCOPED_TRACE(c.base);
         OpenPanel open(c.base);
         ConversionPanel& panel = *open.panel;
         panel.show();
-        key(panel, "12.5");
+        keys(panel, "12,5");
         panel.onTimer1Tick();
         QStringList shown;
         for (QLabel* value : panel.valueLabels) shown << value->text();
 
-        QTest::mouseClick(panel.cmdImprimer, Qt::LeftButton);
+        test::click(panel, "cmdImprimer");
         const PrintRequest& request = open.t.context.printRequest;
         EXPECT_EQ(request.openerId, c.openerId);
-        EXPECT_EQ(request.sheetTitle, c.title);
-        for (int row = 0; row < 3; ++row) {
-            EXPECT_EQ(request.countryNames[static_cast<std::size_t>(row)], c.rows[row][0]);
-            EXPECT_EQ(request.currencyCaptions[static_cast<std::size_t>(row)], c.rows[row][1]);
-        }
         for (int row = 0; row < RateCount; ++row) {
             SCOPED_TRACE(row + 1);
             EXPECT_EQ(QString::fromStdString(request.valueTexts[static_cast<std::size_t>(row)]),
@@ -492,7 +432,7 @@ TEST(ConversionPanel, ImprimerHandsTheFiguresToTheSheetAndComesBackUnchanged) {
         panel.onTimer1Tick();
         for (int row = 0; row < RateCount; ++row)
             EXPECT_EQ(panel.valueLabels[static_cast<std::size_t>(row)]->text(), shown[row]);
-        key(panel, "0");
+        keys(panel, "0");
         EXPECT_EQ(panel.Readout->text(), QStringLiteral("12,50"));
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
     }
@@ -511,12 +451,12 @@ TEST(ConversionPanel, ClicksQueuedBeforeThePanelHidItselfAreIgnored) {
         OpenPanel open(FFR);
         ConversionPanel& panel = *open.panel;
         panel.show();
-        key(panel, "7");
-        QTest::mouseClick(button(panel, QLatin1String(c.first)), Qt::LeftButton);
+        keys(panel, "7");
+        test::click(panel, c.first);
         ASSERT_FALSE(panel.isVisible());
         for (const char* late : {"cmdImprimer", "cmdQuitter", "Number(5)", "Cancel", "Decimal"}) {
             // Through the window, as the window system delivers a click it had already queued.
-            QPushButton* target = button(panel, QLatin1String(late));
+            auto* target = child<QPushButton>(panel, late);
             QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {},
                               target->mapTo(&panel, target->rect().center()));
         }
@@ -548,7 +488,7 @@ TEST(ConversionPanel, EnterClicksTheFocusedButton) {
             ConversionPanel& panel = *open.panel;
             panel.show();
             QApplication::setActiveWindow(&panel);
-            QPushButton* target = button(panel, QLatin1String(c.button));
+            auto* target = child<QPushButton>(panel, c.button);
             target->setFocus();
             ASSERT_EQ(QApplication::focusWidget(), target);
             QTest::keyClick(target, k.key, k.modifiers);

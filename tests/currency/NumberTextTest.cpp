@@ -6,7 +6,7 @@
 #include <string>
 
 #include "currency/NumberText.h"
-#include "support/TempFolder.h"
+#include "support/Separator.h"
 
 namespace quorvel {
 namespace {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "currency/RateStore.h"
+#include "support/RatesFiles.h"
 #include "support/TempFolder.h"
 
 namespace quorvel {

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QAccessible>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QMessageBox>
@@ -26,7 +25,9 @@
 #include "editor/RateEditor.h"
 #include "support/FakeServices.h"
 #include "support/NestingDialogs.h"
+#include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
+#include "support/WindowTesting.h"
 #include "ui/Fonts.h"
 #include "ui/QtDialogs.h"
 
@@ -35,12 +36,12 @@ namespace {
 
 using test::RecordedBox;
 
-std::string ratesFile(const std::string& ffr = "6.5") { return test::defaultRatesWithFranc(ffr); }
+using test::keys;
 
 // The same rates as one line of comma-separated fields: it loads like the line form, and any
 // save would rewrite it in the line form, so unchanged bytes prove that nothing was written.
 std::string ratesOnOneLine() {
-    std::string bytes = ratesFile();
+    std::string bytes = test::ratesFileWith({{FFR, "6.5"}});
     std::string line;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes.compare(i, 2, "\r\n") == 0) {
@@ -54,20 +55,9 @@ std::string ratesOnOneLine() {
     return line;
 }
 
-// Keys of a sequence: digits, ',' the decimal key, 'C' the clear key, 'S' Enregistrer.
-void key(RateEditor& editor, const char* keys) {
-    for (const char* k = keys; *k; ++k) {
-        QPushButton* button = *k == ','   ? editor.Decimal
-                              : *k == 'C' ? editor.Cancel
-                              : *k == 'S' ? editor.cmdEnregistrer
-                                          : editor.Number[static_cast<std::size_t>(*k - '0')];
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-}
+void select(RateEditor& editor, int row) { test::click(editor, "Option" + std::to_string(row)); }
 
-void select(RateEditor& editor, int row) {
-    QTest::mouseClick(editor.Option[static_cast<std::size_t>(row - 1)], Qt::LeftButton);
-}
+void save(RateEditor& editor) { test::click(editor, "cmdEnregistrer"); }
 
 QString text(RateEditor& editor, int row) {
     return editor.rateLabels[static_cast<std::size_t>(row - 1)]->text();
@@ -85,23 +75,20 @@ std::string labelBytes(RateEditor& editor) {
     return bytes;
 }
 
-void processDeferredDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 const RecordedBox QuitQuestion{RecordedBox::Question, "     Enregistrer avant de quitter ?",
                                "ATTENTION"};
 
 // An editor opened as the navigator opens it, over a folder holding `rates` (none when empty).
 struct OpenEditor {
-    explicit OpenEditor(const std::string& sep = ",", const std::string& rates = ratesFile())
+    explicit OpenEditor(const std::string& sep = ",",
+                        const std::string& rates = test::ratesFileWith({{FFR, "6.5"}}))
         : t(sep) {
         if (!rates.empty()) t.folder.write(rates);
         open();
     }
     ~OpenEditor() {
         delete editor.data();
-        processDeferredDeletes();
+        test::processDeferredDeletes();
     }
     void open() {
         editor = new RateEditor(t.context, navigator);
@@ -109,7 +96,7 @@ struct OpenEditor {
         editor->show();
     }
     bool closed() {
-        processDeferredDeletes();
+        test::processDeferredDeletes();
         return editor.isNull();
     }
     test::TestContext t;
@@ -144,11 +131,12 @@ TEST_P(RateEditorBySeparator, KeyedRatesShowAndSaveWithAPoint) {
     OpenEditor open(GetParam());
     RateEditor& editor = *open.editor;
     select(editor, 1);
-    key(editor, "6,557");
+    keys(editor, "6,557");
     EXPECT_EQ(text(editor, 1), QStringLiteral("6.557"));
     EXPECT_EQ(editor.Readout->text(), QString::fromStdString("6" + GetParam() + "557"));
     select(editor, 2);
-    key(editor, "53S");
+    keys(editor, "53");
+    save(editor);
     EXPECT_EQ(text(editor, 2), QStringLiteral("53."));
     const std::string saved = open.t.folder.read();
     EXPECT_EQ(saved.substr(0, 14), "6.557\r\n53.\r\n0.");
@@ -333,8 +321,9 @@ TEST(RateEditor, MissingRatesFileGivesTwentyReportsAndTheEditorStillOpens) {
     EXPECT_TRUE(navigator.calls.empty());
 
     // The window works all the same.
+    editor.show();
     select(editor, 4);
-    key(editor, "12");
+    keys(editor, "12");
     EXPECT_EQ(text(editor, 4), QStringLiteral("12."));
 }
 
@@ -342,7 +331,7 @@ TEST(RateEditor, SelectingARowColoursOnlyItsLabelRed) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
     select(editor, 3);
-    key(editor, "5");
+    keys(editor, "5");
     EXPECT_EQ(textColour(editor, 3), QColor(255, 0, 0));
     select(editor, 7);
     EXPECT_TRUE(editor.Option[6]->isChecked());
@@ -354,7 +343,7 @@ TEST(RateEditor, SelectingARowColoursOnlyItsLabelRed) {
     // The row left keeps its keyed text; the selected one keeps its own until a digit.
     EXPECT_EQ(text(editor, 3), QStringLiteral("5."));
     EXPECT_EQ(text(editor, 7), QStringLiteral("0.074501"));
-    key(editor, "8");
+    keys(editor, "8");
     EXPECT_EQ(text(editor, 7), QStringLiteral("8."));
 }
 
@@ -362,12 +351,14 @@ TEST(RateEditor, CShowsTheStoredValueOfTheSelectedRowAgain) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
     select(editor, 1);
-    key(editor, "78C");
+    keys(editor, "78C");
     EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
     EXPECT_EQ(editor.Readout->text(), QStringLiteral("0,"));
-    key(editor, "78S9");
+    keys(editor, "78");
+    save(editor);
+    keys(editor, "9");
     EXPECT_EQ(text(editor, 1), QStringLiteral("789."));
-    key(editor, "C");
+    keys(editor, "C");
     EXPECT_EQ(text(editor, 1), QStringLiteral("78."));
 }
 
@@ -375,8 +366,8 @@ TEST(RateEditor, QuittingWithoutKeyingAsksNothingAndWritesNothing) {
     // Selecting, the decimal key and C are not keying.
     OpenEditor open(",", ratesOnOneLine());
     select(*open.editor, 2);
-    key(*open.editor, ",C");
-    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    keys(*open.editor, ",C");
+    test::click(*open.editor, "cmdQuitter");
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
     EXPECT_EQ(open.t.folder.read(), ratesOnOneLine());
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
@@ -386,9 +377,10 @@ TEST(RateEditor, QuittingWithoutKeyingAsksNothingAndWritesNothing) {
 TEST(RateEditor, KeyingThenEnregistrerThenQuitterAsksNothing) {
     OpenEditor open;
     select(*open.editor, 1);
-    key(*open.editor, "7S");
+    keys(*open.editor, "7");
+    save(*open.editor);
     const std::string written = labelBytes(*open.editor);
-    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    test::click(*open.editor, "cmdQuitter");
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
     EXPECT_EQ(open.t.folder.read(), written);
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
@@ -398,11 +390,11 @@ TEST(RateEditor, KeyingThenEnregistrerThenQuitterAsksNothing) {
 TEST(RateEditor, QuitterAfterKeyingAsksAndNoLeavesTheFileAsItWas) {
     OpenEditor open;
     select(*open.editor, 1);
-    key(*open.editor, "78");
+    keys(*open.editor, "78");
     open.t.dialogs.answers = {Answer::No};
-    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    test::click(*open.editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
-    EXPECT_EQ(open.t.folder.read(), ratesFile());
+    EXPECT_EQ(open.t.folder.read(), test::ratesFileWith({{FFR, "6.5"}}));
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
     ASSERT_TRUE(open.closed());
 
@@ -411,7 +403,7 @@ TEST(RateEditor, QuitterAfterKeyingAsksAndNoLeavesTheFileAsItWas) {
     EXPECT_EQ(text(*open.editor, 1), QStringLiteral("6.5"));
     EXPECT_EQ(open.editor->state().RatesModified, 0);
     EXPECT_EQ(open.editor->state().selectedRow(), std::nullopt);
-    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    test::click(*open.editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes.size(), 1u);
 }
 
@@ -419,14 +411,14 @@ TEST(RateEditor, QuitterAfterKeyingAsksAndYesWritesTheLabelsTexts) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
     select(editor, 1);
-    key(editor, "53");
+    keys(editor, "53");
     select(editor, 6);
-    key(editor, "007");
+    keys(editor, "007");
     select(editor, 19);
-    key(editor, ",5");
+    keys(editor, ",5");
     const std::string expected = labelBytes(editor);
     open.t.dialogs.answers = {Answer::Yes};
-    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    test::click(editor, "cmdQuitter");
 
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
     const std::string saved = open.t.folder.read();
@@ -453,7 +445,7 @@ TEST(RateEditor, ADismissedQuitQuestionLeavesTheEditorAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempFolder folder;
-        folder.write(ratesFile());
+        folder.write(test::ratesFileWith({{FFR, "6.5"}}));
         QtDialogs dialogs;
         test::FakeScreen screen;
         test::FakePrinter printer;
@@ -463,7 +455,7 @@ TEST(RateEditor, ADismissedQuitQuestionLeavesTheEditorAsItWas) {
         editor->setAttribute(Qt::WA_DeleteOnClose);
         editor->show();
         select(*editor, 1);
-        key(*editor, "78");
+        keys(*editor, "78");
 
         // Each box is answered by `answer` once it is up.
         auto onTheNextBox = [](std::function<void(QMessageBox&)> answer) {
@@ -475,21 +467,21 @@ TEST(RateEditor, ADismissedQuitQuestionLeavesTheEditorAsItWas) {
             });
         };
         onTheNextBox(c.dismiss);
-        QTest::mouseClick(editor->cmdQuitter, Qt::LeftButton);
-        processDeferredDeletes();
+        test::click(*editor, "cmdQuitter");
+        test::processDeferredDeletes();
         ASSERT_FALSE(editor.isNull());
         EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(text(*editor, 1), QStringLiteral("78."));
         EXPECT_EQ(editor->state().RatesModified, 1);
-        EXPECT_EQ(folder.read(), ratesFile());
+        EXPECT_EQ(folder.read(), test::ratesFileWith({{FFR, "6.5"}}));
         EXPECT_TRUE(navigator.calls.empty());
 
         // Quitter asks again, and No ends the visit without a save.
         onTheNextBox([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
-        QTest::mouseClick(editor->cmdQuitter, Qt::LeftButton);
+        test::click(*editor, "cmdQuitter");
         EXPECT_EQ(navigator.calls, std::vector<std::string>{"showMain"});
-        EXPECT_EQ(folder.read(), ratesFile());
-        processDeferredDeletes();
+        EXPECT_EQ(folder.read(), test::ratesFileWith({{FFR, "6.5"}}));
+        test::processDeferredDeletes();
         EXPECT_TRUE(editor.isNull());
     }
 }
@@ -497,24 +489,24 @@ TEST(RateEditor, ADismissedQuitQuestionLeavesTheEditorAsItWas) {
 TEST(RateEditor, ADismissedQuestionKeepsTheEditorThroughTheDouble) {
     OpenEditor open;
     select(*open.editor, 1);
-    key(*open.editor, "78");
+    keys(*open.editor, "78");
     open.t.dialogs.answers = {Answer::Dismissed, Answer::Dismissed};
-    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
-    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    test::click(*open.editor, "cmdQuitter");
+    test::click(*open.editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, (std::vector<RecordedBox>{QuitQuestion, QuitQuestion}));
     ASSERT_FALSE(open.closed());
     EXPECT_EQ(open.editor->state().RatesModified, 1);
-    EXPECT_EQ(open.t.folder.read(), ratesFile());
+    EXPECT_EQ(open.t.folder.read(), test::ratesFileWith({{FFR, "6.5"}}));
     EXPECT_TRUE(open.navigator.calls.empty());
 }
 
 TEST(RateEditor, ADigitWithNoRowSelectedChangesNothingYetQuitterAsks) {
     OpenEditor open;
-    key(*open.editor, "42");
+    keys(*open.editor, "42");
     for (int row = 1; row <= RateCount; ++row) EXPECT_NE(text(*open.editor, row), "42.");
     EXPECT_EQ(text(*open.editor, 1), QStringLiteral("6.5"));
     open.t.dialogs.answers = {Answer::No};
-    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    test::click(*open.editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
     EXPECT_TRUE(open.closed());
 }
@@ -529,7 +521,8 @@ TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
     open.t.folder.write("kept", "Change.txt/inside");
 
     select(editor, 1);
-    key(editor, "7S");
+    keys(editor, "7");
+    save(editor);
     ASSERT_EQ(open.t.dialogs.boxes.size(), 1u);
     EXPECT_EQ(open.t.dialogs.boxes[0].kind, RecordedBox::Error);
     EXPECT_EQ(open.t.dialogs.boxes[0].title, "Erreur");
@@ -542,7 +535,7 @@ TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
 
     // Quitter asks again; Yes ends in another failed save and the editor stays open.
     open.t.dialogs.answers = {Answer::Yes};
-    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    test::click(editor, "cmdQuitter");
     ASSERT_EQ(open.t.dialogs.boxes.size(), 3u);
     EXPECT_EQ(open.t.dialogs.boxes[1], QuitQuestion);
     EXPECT_EQ(open.t.dialogs.boxes[2].kind, RecordedBox::Error);
@@ -555,7 +548,7 @@ TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
     // Once the file can be written again the same keyed rates are saved.
     std::filesystem::remove_all(file);
     open.t.dialogs.answers = {Answer::Yes};
-    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    test::click(editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes.size(), 4u);
     EXPECT_EQ(open.t.folder.read().substr(0, 4), "7.\r\n");
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
@@ -596,8 +589,8 @@ TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
     select(editor, 1);
-    key(editor, "78");
-    QTest::mouseClick(editor.cmdImprimer, Qt::LeftButton);
+    keys(editor, "78");
+    test::click(editor, "cmdImprimer");
 
     const PrintRequest& request = open.t.context.printRequest;
     EXPECT_EQ(request.openerId, Opener::Miseajour);
@@ -613,7 +606,7 @@ TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
     EXPECT_FALSE(editor.isVisible());
 
     // Shown again nothing runs anew, not even with a changed rates file.
-    open.t.folder.write(ratesFile("1.5"));
+    open.t.folder.write(test::ratesFileWith({{FFR, "1.5"}}));
     open.navigator.showOpener();
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(text(editor, 1), QStringLiteral("78."));
@@ -621,17 +614,17 @@ TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
     EXPECT_TRUE(editor.Option[0]->isChecked());
     EXPECT_EQ(textColour(editor, 1), QColor(255, 0, 0));
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
-    key(editor, "9");  // the entry goes on
+    keys(editor, "9");  // the entry goes on
     EXPECT_EQ(text(editor, 1), QStringLiteral("789."));
     open.t.dialogs.answers = {Answer::No};
-    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    test::click(editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
 }
 
 TEST(RateEditor, ACommandClickLandingBehindThePrintSheetDoesNothing) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
-    QTest::mouseClick(editor.cmdImprimer, Qt::LeftButton);
+    test::click(editor, "cmdImprimer");
     ASSERT_FALSE(editor.isVisible());
     // An access key clicks its button 100 ms late: by then the editor may have hidden itself.
     editor.cmdQuitter->click();
@@ -640,7 +633,7 @@ TEST(RateEditor, ACommandClickLandingBehindThePrintSheetDoesNothing) {
     ASSERT_FALSE(open.closed());
 
     open.navigator.showOpener();
-    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    test::click(editor, "cmdQuitter");
     EXPECT_EQ(open.navigator.calls,
               (std::vector<std::string>{"openPrintSheet", "showOpener", "showMain"}));
     EXPECT_TRUE(open.closed());
@@ -649,7 +642,7 @@ TEST(RateEditor, ACommandClickLandingBehindThePrintSheetDoesNothing) {
 TEST(RateEditor, ACommandClickLandingAfterQuitterClosedItDoesNothing) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
-    QTest::mouseClick(editor.cmdQuitter, Qt::LeftButton);
+    test::click(editor, "cmdQuitter");
     ASSERT_FALSE(editor.isVisible());
     editor.cmdImprimer->click();
     editor.cmdEnregistrer->click();
@@ -661,7 +654,7 @@ TEST(RateEditor, ACommandClickLandingAfterQuitterClosedItDoesNothing) {
 
 TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothing) {
     test::TempFolder folder;
-    folder.write(ratesFile());
+    folder.write(test::ratesFileWith({{FFR, "6.5"}}));
     test::NestingDialogs dialogs;
     test::FakeScreen screen;
     test::FakePrinter printer;
@@ -672,7 +665,7 @@ TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothi
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->show();
     select(*editor, 1);
-    key(*editor, "7");
+    keys(*editor, "7");
 
     dialogs.whileOpen = [&] {
         editor->cmdImprimer->click();
@@ -683,19 +676,19 @@ TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothi
     const std::filesystem::path file = folder.path() / "Change.txt";
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    QTest::mouseClick(editor->cmdEnregistrer, Qt::LeftButton);
+    test::click(*editor, "cmdEnregistrer");
     ASSERT_EQ(dialogs.recorded.boxes.size(), 1u);
     EXPECT_TRUE(navigator.calls.empty());
 
     // The quit question, answered No: only the quit goes on.
     std::filesystem::remove_all(file);
     dialogs.recorded.answers = {Answer::No};
-    QTest::mouseClick(editor->cmdQuitter, Qt::LeftButton);
+    test::click(*editor, "cmdQuitter");
     EXPECT_EQ(dialogs.recorded.boxes.size(), 2u);
     EXPECT_EQ(navigator.calls, std::vector<std::string>{"showMain"});
     EXPECT_EQ(context.printRequest.openerId, Opener::None);
     EXPECT_FALSE(std::filesystem::exists(file));
-    processDeferredDeletes();
+    test::processDeferredDeletes();
     EXPECT_TRUE(alive.isNull());
 }
 
@@ -704,12 +697,12 @@ TEST(RateEditor, ARateWiderThanItsLabelShowsItsRightEndAndKeepsTheWholeText) {
     RateEditor& editor = *open.editor;
     RateLabel& label = *editor.rateLabels[0];
     select(editor, 1);
-    key(editor, "12");
+    keys(editor, "12");
     EXPECT_TRUE(label.fits());
     EXPECT_EQ(label.shownText(), QStringLiteral("12."));
     EXPECT_TRUE(label.toolTip().isEmpty());
 
-    key(editor, ",0000000000098765");
+    keys(editor, ",0000000000098765");
     const QString whole = QStringLiteral("12.0000000000098765");
     EXPECT_EQ(label.text(), whole);
     EXPECT_FALSE(label.fits());
@@ -717,11 +710,9 @@ TEST(RateEditor, ARateWiderThanItsLabelShowsItsRightEndAndKeepsTheWholeText) {
     EXPECT_LE(QFontMetricsF(label.shownFont()).horizontalAdvance(label.shownText()),
               label.contentsRect().width());
     EXPECT_EQ(label.toolTip(), whole);
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&label);
-    ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->text(QAccessible::Name), whole);
+    EXPECT_EQ(test::accessibleName(&label), whole);
 
-    key(editor, "C");
+    keys(editor, "C");
     EXPECT_TRUE(label.toolTip().isEmpty());
 }
 
@@ -733,30 +724,25 @@ TEST(RateEditor, ShippedRatesAndEveryCaptionShowWhole) {
         SCOPED_TRACE(text(editor, row).toStdString());
         EXPECT_TRUE(editor.rateLabels[i]->fits());
         EXPECT_TRUE(editor.rateLabels[i]->toolTip().isEmpty());
-        for (QLabel* label : {editor.captions[i], editor.countries[i]})
-            EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()),
-                      label->contentsRect().width())
-                << label->text().toStdString();
     }
-    for (QPushButton* button : editor.findChildren<QPushButton*>())
-        EXPECT_LE(QFontMetricsF(button->font()).horizontalAdvance(button->text().remove('&')),
-                  button->width() - 4)
-            << button->objectName().toStdString();
+    test::expectCaptionsFit(editor);
 }
 
 TEST(RateEditor, APanelOpenedAfterASaveConvertsWithTheNewRates) {
     OpenEditor open;
     select(*open.editor, 1);
-    key(*open.editor, "2S");
+    keys(*open.editor, "2");
+    save(*open.editor);
     select(*open.editor, 2);
-    key(*open.editor, ",5S");
-    QTest::mouseClick(open.editor->cmdQuitter, Qt::LeftButton);
+    keys(*open.editor, ",5");
+    save(*open.editor);
+    test::click(*open.editor, "cmdQuitter");
     ASSERT_TRUE(open.closed());
 
     // The euro panel shows the amount times each rate: 3 euros are 6 francs and 1.5 dollars.
     ConversionPanel panel(EUR, open.t.context, open.navigator);
     panel.show();
-    QTest::mouseClick(panel.Number[3], Qt::LeftButton);
+    test::click(panel, "Number(3)");
     panel.onTimer1Tick();
     EXPECT_EQ(panel.valueLabels[0]->text(), QStringLiteral("6"));
     EXPECT_EQ(panel.valueLabels[1]->text(), QStringLiteral("1,5"));
@@ -800,7 +786,7 @@ TEST(RateEditor, EnregistrersAccessKeySavesAtOnce) {
     RateEditor& editor = *open.editor;
     QApplication::setActiveWindow(&editor);
     select(editor, 1);
-    key(editor, "7");
+    keys(editor, "7");
     QTest::keyPress(&editor, Qt::Key_E, Qt::AltModifier);
     EXPECT_EQ(open.t.folder.read().substr(0, 4), "7.\r\n");
     EXPECT_EQ(editor.state().RatesModified, 0);

@@ -1,4 +1,5 @@
-// The print request as each of the five openers fills it.
+// The print request as each of the five openers fills it. What the sheets print for each opener
+// is checked from the openers' own rows, in PrintSheetTest.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,53 +11,10 @@ namespace {
 
 using Texts = std::array<std::string, RateCount>;
 
-// What the sheet shows from each opener, written out as the sheets have always printed it.
-struct OpenerCase {
-    Opener openerId;
-    const char* window;
-    std::array<const char*, 3> countries;
-    std::array<const char*, 3> captions;
-    std::array<const char*, 3> firstLabels;  // the opener's labels of rows 1..3
-    const char* title;
-};
-
-const OpenerCase Openers[] = {
-    {Opener::Miseajour,
-     "frmMiseajour",
-     {"France", "Etats-Unis", "Allemagne"},
-     {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
-     {"lblFFR", "lblUSD", "lblDEM"},
-     "Valeur des monnaies pour 1 Euro"},
-    {Opener::Euro,
-     "frmEuro",
-     {"France", "Etats-Unis", "Allemagne"},
-     {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
-     {"lblFFR", "lblUSD", "lblDEM"},
-     "Valeur des monnaies pour 1 Euro"},
-    {Opener::Franc,
-     "frmFranc",
-     {"CEE", "Etats-Unis", "Allemagne"},
-     {"EUR - Euro", "USD - Dollar", "100 DEM - D Mark"},
-     {"lblEUR", "lblUSD", "lblDEM"},
-     "Valeur des monnaies pour 1 Franc"},
-    {Opener::Etats,
-     "frmEtats",
-     {"CEE", "France", "Allemagne"},
-     {"EUR - Euro", "FFR - Franc", "100 DEM - D Mark"},
-     {"lblEUR", "lblFFR", "lblDEM"},
-     "Valeur des monnaies pour 1 Dollar"},
-    {Opener::Allem,
-     "frmAllem",
-     {"CEE", "France", "Etats-Unis"},
-     {"EUR - Euro", "FFR - Franc", "USD - Dollar"},
-     {"lblEUR", "lblFFR", "lblUSD"},
-     "Valeur des monnaies pour 100 Deutsche Mark"},
-};
-
-// Rows 4..19 are the same for every opener.
-const std::array<const char*, 16> FixedLabels{
-    "lblBEF", "lblNLG", "lblITL", "lblDKK", "lblIEP", "lblGBP", "lblGRD", "lblESP",
-    "lblPTE", "lblCHF", "lblSEK", "lblNOK", "lblFIM", "lblATS", "lblCAD", "lblJPY"};
+// The texts of an opener's rows 1..3 as the record holds them.
+std::array<std::string, 3> strings(const std::array<std::string_view, 3>& texts) {
+    return {std::string(texts[0]), std::string(texts[1]), std::string(texts[2])};
+}
 
 // Distinct figures, one per row, with an empty one on row 2 and one on row 19.
 Texts sampleFigures(const std::string& tag) {
@@ -68,31 +26,19 @@ Texts sampleFigures(const std::string& tag) {
     return texts;
 }
 
-TEST(PrintRequestTest, EachOpenerTakesItsOwnLabelsInRowOrder) {
-    for (const OpenerCase& c : Openers) {
-        SCOPED_TRACE(c.window);
-        const OpenerSheet& sheet = openerSheet(c.openerId);
-        EXPECT_EQ(sheet.openerId, c.openerId);
-        for (std::size_t row = 0; row < 3; ++row)
-            EXPECT_EQ(sheet.valueLabels[row], c.firstLabels[row]);
-        for (std::size_t row = 0; row < FixedLabels.size(); ++row)
-            EXPECT_EQ(sheet.valueLabels[row + 3], FixedLabels[row]) << "row " << row + 4;
-    }
-}
-
 TEST(PrintRequestTest, EachOpenerFillsRowsTitleAndFiguresInOrder) {
-    for (const OpenerCase& c : Openers) {
-        SCOPED_TRACE(c.window);
+    for (Opener opener : SheetOpeners) {
+        SCOPED_TRACE(static_cast<int>(opener));
         PrintRequest request;
-        const Texts figures = sampleFigures(c.window);
-        fillPrintRequest(request, c.openerId, figures);
+        const Texts figures = sampleFigures(std::to_string(static_cast<int>(opener)));
+        fillPrintRequest(request, opener, figures);
 
-        EXPECT_EQ(request.openerId, c.openerId);
-        EXPECT_EQ(request.sheetTitle, c.title);
-        for (std::size_t row = 0; row < 3; ++row) {
-            EXPECT_EQ(request.countryNames[row], c.countries[row]) << "row " << row + 1;
-            EXPECT_EQ(request.currencyCaptions[row], c.captions[row]) << "row " << row + 1;
-        }
+        const OpenerSheet& sheet = openerSheet(opener);
+        EXPECT_EQ(sheet.openerId, opener);
+        EXPECT_EQ(request.openerId, opener);
+        EXPECT_EQ(request.sheetTitle, sheet.sheetTitle);
+        EXPECT_EQ(request.countryNames, strings(sheet.countryNames));
+        EXPECT_EQ(request.currencyCaptions, strings(sheet.currencyCaptions));
         // Figures row by row as the opener showed them: an empty label gives an empty figure.
         EXPECT_EQ(request.valueTexts, figures);
         EXPECT_EQ(request.valueTexts[1], "");
@@ -111,11 +57,10 @@ TEST(PrintRequestTest, AnotherOpenerOverwritesEveryText) {
 
     EXPECT_EQ(request.openerId, Opener::Euro);
     EXPECT_EQ(request.valueTexts, figures);
-    EXPECT_EQ(request.countryNames,
-              (std::array<std::string, 3>{"France", "Etats-Unis", "Allemagne"}));
-    EXPECT_EQ(request.currencyCaptions,
-              (std::array<std::string, 3>{"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"}));
-    EXPECT_EQ(request.sheetTitle, "Valeur des monnaies pour 1 Euro");
+    const OpenerSheet& euro = openerSheet(Opener::Euro);
+    EXPECT_EQ(request.countryNames, strings(euro.countryNames));
+    EXPECT_EQ(request.currencyCaptions, strings(euro.currencyCaptions));
+    EXPECT_EQ(request.sheetTitle, euro.sheetTitle);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The print sheet: filled from the record, its title, layout and colours, printing and going back.
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPointer>
@@ -9,11 +8,17 @@
 #include <functional>
 #include <string>
 
+#include "conversion/ConversionPanel.h"
+#include "editor/RateEditor.h"
 #include "printing/PrintRequest.h"
 #include "printing/PrintSheet.h"
 #include "support/FakeServices.h"
+#include "support/Keys.h"
+#include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
+#include "support/WindowTesting.h"
 #include "ui/Fonts.h"
+#include "ui/Text.h"
 #include "ui/Twips.h"
 
 namespace quorvel {
@@ -33,14 +38,10 @@ Texts figures(const std::string& tag) {
 
 template <typename T = QLabel>
 T* child(QWidget& window, const QString& name) {
-    auto* found = window.findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
+    return test::child<T>(window, name.toStdString());
 }
 
 QString labelName(int number) { return QStringLiteral("Label%1").arg(number); }
-
-void sendDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // A printer double that lets a test look at the sheet at the moment the page is printed.
 class ProbePrinter final : public Printer {
@@ -76,42 +77,6 @@ struct OpenSheet {
     QPointer<PrintSheet> sheet;
 };
 
-struct OpenerRows {
-    Opener openerId;
-    const char* window;
-    std::array<const char*, 3> countries;
-    std::array<const char*, 3> captions;
-    const char* title;
-};
-
-const OpenerRows Openers[] = {
-    {Opener::Miseajour,
-     "frmMiseajour",
-     {"France", "Etats-Unis", "Allemagne"},
-     {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
-     "Valeur des monnaies pour 1 Euro"},
-    {Opener::Euro,
-     "frmEuro",
-     {"France", "Etats-Unis", "Allemagne"},
-     {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
-     "Valeur des monnaies pour 1 Euro"},
-    {Opener::Franc,
-     "frmFranc",
-     {"CEE", "Etats-Unis", "Allemagne"},
-     {"EUR - Euro", "USD - Dollar", "100 DEM - D Mark"},
-     "Valeur des monnaies pour 1 Franc"},
-    {Opener::Etats,
-     "frmEtats",
-     {"CEE", "France", "Allemagne"},
-     {"EUR - Euro", "FFR - Franc", "100 DEM - D Mark"},
-     "Valeur des monnaies pour 1 Dollar"},
-    {Opener::Allem,
-     "frmAllem",
-     {"CEE", "France", "Etats-Unis"},
-     {"EUR - Euro", "FFR - Franc", "USD - Dollar"},
-     "Valeur des monnaies pour 100 Deutsche Mark"},
-};
-
 // The figure boxes by row, named after the design's rows whatever the opener puts there.
 const std::array<const char*, RateCount> FigureBoxes{
     "lblFFR", "lblUSD", "lblDEM", "lblBEF", "lblNLG", "lblITL", "lblDKK",
@@ -119,32 +84,33 @@ const std::array<const char*, RateCount> FigureBoxes{
     "lblNOK", "lblFIM", "lblATS", "lblCAD", "lblJPY"};
 
 TEST(PrintSheetTest, ShowsTheRecordOfEachOpenerAsItStands) {
-    for (const OpenerRows& c : Openers) {
-        SCOPED_TRACE(c.window);
-        const Texts texts = figures(c.window);
-        OpenSheet open(c.openerId, texts);
+    for (Opener opener : SheetOpeners) {
+        SCOPED_TRACE(static_cast<int>(opener));
+        const Texts texts = figures("f" + std::to_string(static_cast<int>(opener)));
+        OpenSheet open(opener, texts);
         PrintSheet& sheet = *open.sheet;
+        const PrintRequest& request = open.t.context.printRequest;
 
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Impression"));
-        EXPECT_EQ(child(sheet, QStringLiteral("Label39"))->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(child(sheet, QStringLiteral("Label39"))->text(),
+                  QString::fromStdString(request.sheetTitle));
         for (int row = 1; row <= 3; ++row) {
             SCOPED_TRACE(row);
+            const auto k = static_cast<std::size_t>(row - 1);
             EXPECT_EQ(child(sheet, labelName(row))->text(),
-                      QString::fromUtf8(c.countries[row - 1]));
+                      QString::fromStdString(request.countryNames[k]));
             EXPECT_EQ(child(sheet, labelName(19 + row))->text(),
-                      QString::fromUtf8(c.captions[row - 1]));
+                      QString::fromStdString(request.currencyCaptions[k]));
             // The row's figure box names its row for screen readers.
-            EXPECT_EQ(child(sheet, QLatin1String(FigureBoxes[row - 1]))->accessibleDescription(),
-                      QString::fromUtf8(c.captions[row - 1]));
+            EXPECT_EQ(child(sheet, QLatin1String(FigureBoxes[k]))->accessibleDescription(),
+                      QString::fromStdString(request.currencyCaptions[k]));
         }
         for (int row = 1; row <= RateCount; ++row) {
             SCOPED_TRACE(row);
             QLabel* box = child(sheet, QLatin1String(FigureBoxes[row - 1]));
             EXPECT_EQ(box->text(), QString::fromStdString(texts[row - 1]));
             // A value label keeps its text as its accessible name.
-            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
-            ASSERT_NE(face, nullptr);
-            EXPECT_EQ(face->text(QAccessible::Name), box->text());
+            EXPECT_EQ(test::accessibleName(box), box->text());
         }
         EXPECT_EQ(child(sheet, QStringLiteral("lblDEM"))->text(), QString());
         EXPECT_EQ(child(sheet, QStringLiteral("lblESP"))->text(), QString());
@@ -159,9 +125,72 @@ TEST(PrintSheetTest, ShowsTheRecordOfEachOpenerAsItStands) {
         EXPECT_EQ(child(sheet, labelName(38))->text(), QStringLiteral("100 JPY - Yen"));
         EXPECT_EQ(child(sheet, QStringLiteral("lblCAD"))->accessibleDescription(),
                   QStringLiteral("CAD - Dollar canadien"));
-        EXPECT_EQ(open.t.context.printRequest.openerId, c.openerId);
+        EXPECT_EQ(request.openerId, opener);
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
     }
+}
+
+// What an opener shows, as the sheet shows it again: row by row in the opener's own order.
+struct ShownRows {
+    std::string title;                 // what the sheet is titled for this opener
+    std::array<int, RateCount> order;  // the currency of each row
+    QStringList figures;
+};
+
+// The sheet of an opener: row k shows the figure of the opener's row k and the country of its
+// currency; rows 1 to 3, which differ between openers, also its currency's caption. The euro
+// panel's and the editor's sheets have always spelt the franc "FRR - Franc".
+void expectSheetRows(AppContext& context, const ShownRows& shown, bool francAsFrr) {
+    test::RecordingNavigator navigator;
+    PrintSheet sheet(context, navigator);
+    EXPECT_EQ(sheet.Label39->text(), QString::fromStdString(shown.title));
+    for (std::size_t k = 0; k < RateCount; ++k) {
+        const CurrencyInfo& currency = currencyAt(shown.order[k]);
+        SCOPED_TRACE(std::string(currency.code));
+        EXPECT_FALSE(shown.figures[static_cast<int>(k)].isEmpty());
+        EXPECT_EQ(sheet.figureBoxes[k]->text(), shown.figures[static_cast<int>(k)]);
+        EXPECT_EQ(sheet.countryLabels[k]->text(), qs(currency.country));
+        if (k < 3) {
+            const bool frr = francAsFrr && currency.position == FFR;
+            EXPECT_EQ(sheet.captionLabels[k]->text(),
+                      frr ? QStringLiteral("FRR - Franc") : qs(currency.caption));
+        }
+    }
+}
+
+TEST(PrintSheetTest, EachPanelHandsItsRowsInItsOwnOrder) {
+    for (int base : {EUR, FFR, USD, DEM}) {
+        SCOPED_TRACE(base);
+        test::TestContext t;
+        t.folder.write(test::defaultRatesFile());
+        test::RecordingNavigator navigator;
+        ConversionPanel panel(base, t.context, navigator);
+        panel.show();
+        test::keys(panel, "12,5");
+        panel.onTimer1Tick();
+        ShownRows shown{"Valeur des monnaies pour " + std::to_string(currencyAt(base).unit) + " " +
+                            panel.windowTitle().toStdString(),
+                        panelRowOrder(base),
+                        {}};
+        for (const QLabel* value : panel.valueLabels) shown.figures << value->text();
+        ASSERT_TRUE(test::click(panel, "cmdImprimer"));
+        expectSheetRows(t.context, shown, base == EUR);
+    }
+}
+
+TEST(PrintSheetTest, TheEditorHandsItsRowsInTableOrder) {
+    test::TestContext t;
+    t.folder.write(test::defaultRatesFile());
+    test::RecordingNavigator navigator;
+    RateEditor editor(t.context, navigator);
+    editor.show();
+    ShownRows shown{"Valeur des monnaies pour 1 Euro", {}, {}};
+    for (int row = 1; row <= RateCount; ++row) {
+        shown.order[static_cast<std::size_t>(row - 1)] = row;
+        shown.figures << editor.rateLabels[static_cast<std::size_t>(row - 1)]->text();
+    }
+    ASSERT_TRUE(test::click(editor, "cmdImprimer"));
+    expectSheetRows(t.context, shown, true);
 }
 
 TEST(PrintSheetTest, TitlesWrapAtABlankWithinTheirTwoLines) {
@@ -169,11 +198,11 @@ TEST(PrintSheetTest, TitlesWrapAtABlankWithinTheirTwoLines) {
     QLabel* title = open.sheet->Label39;
     const QFontMetrics metrics(title->font());
     const int width = title->contentsRect().width();
-    for (const OpenerRows& c : Openers) {
-        SCOPED_TRACE(c.title);
-        const QRect used =
-            metrics.boundingRect(QRect(0, 0, width, 1000), Qt::AlignHCenter | Qt::TextWordWrap,
-                                 QString::fromUtf8(c.title));
+    for (Opener opener : SheetOpeners) {
+        const QString text = qs(openerSheet(opener).sheetTitle);
+        SCOPED_TRACE(text.toStdString());
+        const QRect used = metrics.boundingRect(QRect(0, 0, width, 1000),
+                                                Qt::AlignHCenter | Qt::TextWordWrap, text);
         EXPECT_LE(used.width(), width);
         EXPECT_LE(used.height(), title->contentsRect().height()) << "the title is clipped";
     }
@@ -197,14 +226,14 @@ TEST(PrintSheetTest, EitherButtonBringsTheOpenerBackAndClosesTheSheet) {
         SCOPED_TRACE(c.button);
         OpenSheet open(Opener::Etats);
         ASSERT_FALSE(open.opener.isVisible());
-        QTest::mouseClick(child<QPushButton>(*open.sheet, QLatin1String(c.button)), Qt::LeftButton);
+        test::click(*open.sheet, c.button);
 
         EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showOpener"});
         EXPECT_TRUE(open.opener.isVisible());
         EXPECT_EQ(open.t.context.printRequest.openerId, Opener::None);
         ASSERT_TRUE(open.sheet);  // destroyed only after the handler has returned
         EXPECT_FALSE(open.sheet->isVisible());
-        sendDeferredDeletes();
+        test::processDeferredDeletes();
         EXPECT_FALSE(open.sheet);
         EXPECT_EQ(open.t.printer.pages.size(), c.pages);
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
@@ -221,7 +250,7 @@ TEST(PrintSheetTest, ClicksQueuedBeforeTheSheetClosedAreIgnored) {
         PrintSheet& sheet = *open.sheet;
         // The queued click comes before the deferred deletion; here the sheet simply stays.
         sheet.setAttribute(Qt::WA_DeleteOnClose, false);
-        QTest::mouseClick(child<QPushButton>(sheet, QLatin1String(first)), Qt::LeftButton);
+        test::click(sheet, first);
         ASSERT_FALSE(sheet.isVisible());
         const std::size_t pages = open.t.printer.pages.size();
         for (QPushButton* late : {sheet.cmdImprimer, sheet.cmdAnnuler}) {
@@ -252,7 +281,7 @@ TEST(PrintSheetTest, PrintsOnePageOfTheSheetWithoutItsButtons) {
         annulerHidden = sheet.cmdAnnuler->isHidden();
         imprimerHidden = sheet.cmdImprimer->isHidden();
     };
-    QTest::mouseClick(sheet.cmdImprimer, Qt::LeftButton);
+    test::click(sheet, "cmdImprimer");
 
     EXPECT_TRUE(annulerHidden);
     EXPECT_TRUE(imprimerHidden);
@@ -290,14 +319,14 @@ TEST(PrintSheetTest, AFailedPrintIsReportedAndStillGoesBack) {
         SCOPED_TRACE(c.text);
         OpenSheet open(Opener::Miseajour);
         open.t.printer.failure = c.failure;
-        QTest::mouseClick(open.sheet->cmdImprimer, Qt::LeftButton);
+        test::click(*open.sheet, "cmdImprimer");
 
         EXPECT_EQ(open.t.dialogs.boxes,
                   (std::vector<test::RecordedBox>{{test::RecordedBox::Error, c.text, "Erreur"}}));
         EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showOpener"});
         EXPECT_TRUE(open.opener.isVisible());
         EXPECT_EQ(open.t.context.printRequest.openerId, Opener::None);
-        sendDeferredDeletes();
+        test::processDeferredDeletes();
         EXPECT_FALSE(open.sheet);
     }
 }
@@ -306,8 +335,8 @@ TEST(PrintSheetTest, ASecondSheetShowsTheSameFiguresBothButtonsAndIsCentredAgain
     const Texts texts = figures("s");
     OpenSheet open(Opener::Franc, texts);
     EXPECT_EQ(open.sheet->pos(), QPoint((1280 - 379) / 2, (1024 - 488) / 2));
-    QTest::mouseClick(open.sheet->cmdImprimer, Qt::LeftButton);
-    sendDeferredDeletes();
+    test::click(*open.sheet, "cmdImprimer");
+    test::processDeferredDeletes();
     ASSERT_FALSE(open.sheet);
 
     // The opener prints again, on a screen of another size.
@@ -325,7 +354,7 @@ TEST(PrintSheetTest, ASecondSheetShowsTheSameFiguresBothButtonsAndIsCentredAgain
     EXPECT_TRUE(second.cmdImprimer->isVisible());
     EXPECT_EQ(second.pos(), QPoint((1920 - 379) / 2, (1080 - 488) / 2));
 
-    QTest::mouseClick(second.cmdAnnuler, Qt::LeftButton);
+    test::click(second, "cmdAnnuler");
     EXPECT_EQ(open.t.printer.pages.size(), 1u);
     EXPECT_EQ(open.navigator.calls, (std::vector<std::string>{"showOpener", "showOpener"}));
 }
@@ -380,23 +409,15 @@ TEST(PrintSheetTest, ControlsSitAtTheirTwips) {
 
 TEST(PrintSheetTest, EveryFixedTextFitsItsLabel) {
     OpenSheet open(Opener::Allem);
-    for (QLabel* label : open.sheet->findChildren<QLabel*>()) {
-        if (label == open.sheet->Label39 || label->text().isEmpty()) continue;
-        SCOPED_TRACE(label->objectName().toStdString());
-        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()),
-                  label->contentsRect().width());
-        EXPECT_LE(QFontMetrics(label->font()).height(), label->contentsRect().height());
-    }
+    test::expectCaptionsFit(*open.sheet);
     // The opener's captions of rows 1..3, from every opener.
     const QLabel* caption = child(*open.sheet, QStringLiteral("Label20"));
-    for (const OpenerRows& c : Openers)
-        for (const char* text : c.captions)
-            EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(QString::fromUtf8(text)),
-                      caption->contentsRect().width())
-                << text;
+    for (Opener opener : SheetOpeners)
+        for (std::string_view text : openerSheet(opener).currencyCaptions)
+            EXPECT_EQ(test::captionProblem(*caption, qs(text)), QString()) << text;
+    // Both buttons are wide enough for the wider caption.
     for (const QPushButton* button : {open.sheet->cmdAnnuler, open.sheet->cmdImprimer})
-        EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(QStringLiteral("Imprimer")),
-                  button->width() - 8);
+        EXPECT_EQ(test::captionProblem(*button, QStringLiteral("&Imprimer")), QString());
 }
 
 // White where the sheet is white; the system's window colours in the boxes and in Label25 alone.

@@ -14,6 +14,7 @@
 
 #include "editor/RateEditor.h"
 #include "support/FakeServices.h"
+#include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
 
 namespace quorvel {

@@ -12,7 +12,9 @@
 #include "printing/PrintSheet.h"
 #include "shell/MainWindow.h"
 #include "support/FakeServices.h"
+#include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
+#include "support/WindowTesting.h"
 
 namespace quorvel {
 namespace {
@@ -63,7 +65,7 @@ TEST(Soak, OpeningAndClosingEveryWindowAThousandTimes) {
             window->show();
             QCoreApplication::processEvents();
             window->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            test::processDeferredDeletes();
         }
         if (cycle == 100) afterHundred = residentKiB();
     }

@@ -11,20 +11,21 @@
 #include "shell/AppNavigator.h"
 #include "shell/MainWindow.h"
 #include "support/FakeServices.h"
+#include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
+#include "support/WindowTesting.h"
 
 namespace quorvel {
 namespace {
+
+using test::click;
+using test::processDeferredDeletes;
 
 QList<QWidget*> visibleWindows() {
     QList<QWidget*> result;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible() && !qobject_cast<QMenu*>(widget)) result.append(widget);
     return result;
-}
-
-void processDeferredDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QWidget* onlyVisibleWindow() {
@@ -46,13 +47,6 @@ void chooseInNextPopup(const QString& itemName) {
             if (action->objectName() == itemName) menu->setActiveAction(action);
         QTest::keyClick(menu, Qt::Key_Return);
     });
-}
-
-void click(QWidget* window, const char* name) {
-    ASSERT_NE(window, nullptr);
-    auto* button = window->findChild<QPushButton*>(QLatin1String(name));
-    ASSERT_NE(button, nullptr) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 class Navigation : public ::testing::Test {
@@ -270,7 +264,7 @@ TEST_F(LoneMainWindow, AClickStartedBeforeAPopupOpensNoSecondPopup) {
         menu->setActiveAction(menus.mnuFranc);
         QTest::keyClick(menu, Qt::Key_Return);
     });
-    QTest::mouseClick(window->cmdConversion, Qt::LeftButton);
+    click(window, "cmdConversion");
     EXPECT_FALSE(secondPopup);
     // The held click lands on the closed main window and opens nothing more.
     QTest::qWait(300);

@@ -5,23 +5,29 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <sstream>
+#include <stdexcept>
 #include <system_error>
-#include <vector>
 
 namespace quorvel::test {
 
 TempFolder::TempFolder() {
     std::random_device random;
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-        auto candidate = base / ("quorvel-test-" + std::to_string(random()));
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    // A name already taken is drawn again; any other failure (a temporary folder that cannot be
+    // written, a full disk) would fail every draw, so it stops the test at once.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate = base / ("quorvel-test-" + std::to_string(random()));
         std::error_code error;
         if (std::filesystem::create_directory(candidate, error)) {
             m_path = candidate;
-            break;
+            return;
         }
+        if (error && error != std::errc::file_exists)
+            throw std::filesystem::filesystem_error(
+                "cannot make a test folder in the temporary folder", candidate, error);
     }
+    throw std::runtime_error("cannot make a test folder in " + base.string() +
+                             ": every name drawn is taken");
 }
 
 TempFolder::~TempFolder() {
@@ -39,32 +45,6 @@ void TempFolder::write(std::string_view bytes, std::string_view name) const {
 std::string TempFolder::read(std::string_view name) const {
     std::ifstream in(m_path / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string defaultRatesFile() {
-    std::ifstream in(std::string(QUORVEL_TEST_DATA) + "/Change.txt", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string defaultRatesWithFranc(const std::string& ffr) {
-    std::istringstream shipped(defaultRatesFile());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(shipped, line);) lines.push_back(line);
-    lines.at(0) = ffr + "\r";
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\n";
-    return bytes;
-}
-
-std::string withSeparator(std::string_view text, std::string_view sep, char marker) {
-    std::string out;
-    for (char c : text) {
-        if (c == marker)
-            out += sep;
-        else
-            out += c;
-    }
-    return out;
 }
 
 }  // namespace quorvel::test

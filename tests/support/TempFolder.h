@@ -9,6 +9,7 @@ namespace quorvel::test {
 
 class TempFolder {
 public:
+    // Throws std::filesystem::filesystem_error, naming the folder, when none can be made.
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -24,15 +25,5 @@ public:
 private:
     std::filesystem::path m_path;
 };
-
-// The 19 default rates as shipped, in the rates file's bytes.
-std::string defaultRatesFile();
-
-// The shipped rates with the franc's replaced, in the rates file's bytes.
-std::string defaultRatesWithFranc(const std::string& ffr);
-
-// A text written with `marker` for the decimal separator, with `sep` in its place: tables of
-// cases are written once for a comma and run for a comma and for a point.
-std::string withSeparator(std::string_view text, std::string_view sep, char marker = ',');
 
 }  // namespace quorvel::test

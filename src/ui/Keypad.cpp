@@ -1,0 +1,75 @@
+// The amount keys placed from a grid and wired through one button group.
+#include "ui/Keypad.h"
+
+#include "ui/Controls.h"
+#include "ui/Text.h"
+
+namespace quorvel {
+namespace {
+
+// Button ids in the group: the digits are their own ids.
+constexpr int DecimalId = 10;
+constexpr int CancelId = 11;
+
+}  // namespace
+
+Keypad::Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, AmountKeypad& keypad,
+               Commands& commands, const QString& designCaption)
+    : QObject(parent), m_keypad(keypad), m_keys(new QButtonGroup(this)) {
+    // Plain push buttons: the group only numbers them, it checks none.
+    m_keys->setExclusive(false);
+    for (const KeyCell& cell : grid.cells) {
+        const int left = grid.left + cell.column * grid.pitch;
+        const int top = grid.top + cell.row * grid.pitch;
+        const int width = grid.keySide + (cell.columns - 1) * grid.pitch;
+        switch (cell.key) {
+            case KeyCell::Number: {
+                QPushButton* key =
+                    makeButton(parent, arrayName("Number", cell.digit), QString::number(cell.digit),
+                               left, top, width, grid.keySide, font);
+                Number[static_cast<std::size_t>(cell.digit)] = key;
+                m_keys->addButton(key, cell.digit);
+                break;
+            }
+            case KeyCell::Decimal:
+                Decimal = makeButton(parent, QStringLiteral("Decimal"), designCaption, left, top,
+                                     width, grid.keySide, font);
+                m_keys->addButton(Decimal, DecimalId);
+                break;
+            case KeyCell::Cancel:
+                Cancel = makeButton(parent, QStringLiteral("Cancel"), QStringLiteral("C"), left,
+                                    top, width, grid.keySide, font);
+                m_keys->addButton(Cancel, CancelId);
+                break;
+        }
+    }
+    connect(m_keys, &QButtonGroup::idClicked, this,
+            commands.guarded([this](int id) { onKeyClicked(id); }));
+}
+
+void Keypad::onKeyClicked(int id) {
+    if (id == CancelId) {
+        if (cancelRule)
+            cancelRule();
+        else
+            m_keypad.cancel();
+    } else if (id == DecimalId) {
+        m_keypad.decimal();
+    } else if (digitRule) {
+        digitRule(id);
+    } else {
+        m_keypad.digit(id);
+    }
+    refresh();
+}
+
+void Keypad::refresh() {
+    Decimal->setText(qs(m_keypad.decimalCaption()));
+    const QString text = qs(m_keypad.Readout);
+    if (m_announced && text == m_shown) return;
+    m_shown = text;
+    m_announced = true;
+    emit readoutChanged(text);
+}
+
+}  // namespace quorvel

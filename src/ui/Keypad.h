@@ -1,0 +1,84 @@
+// The amount keys of a window: Number(0) to Number(9), Decimal and Cancel, placed from one grid
+// and wired through one button group to an amount keypad.
+#pragma once
+
+#include <QButtonGroup>
+#include <QFont>
+#include <QObject>
+#include <QPushButton>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "conversion/AmountKeypad.h"
+#include "ui/Commands.h"
+
+namespace quorvel {
+
+// One key's place in the grid: its column and row counted from the top-left key, and how many
+// columns it spans (the calculator's 0 key is two wide).
+struct KeyCell {
+    enum Key { Number, Decimal, Cancel };
+    Key key;
+    int digit;  // Number's digit; 0 for the other two
+    int column;
+    int row;
+    int columns = 1;
+};
+
+constexpr KeyCell numberKey(int digit, int column, int row, int columns = 1) {
+    return {KeyCell::Number, digit, column, row, columns};
+}
+constexpr KeyCell decimalKey(int column, int row) { return {KeyCell::Decimal, 0, column, row}; }
+constexpr KeyCell cancelKey(int column, int row) { return {KeyCell::Cancel, 0, column, row}; }
+
+// A keypad's grid in twips, as a layout gives it: the top-left key's corner, the pitch from one
+// column or row to the next, the side of a key, and the twelve keys in the order they are made,
+// which is their order among the window's controls.
+struct KeypadGrid {
+    int left;
+    int top;
+    int pitch;
+    int keySide;
+    std::array<KeyCell, 12> cells;
+};
+
+// The keys of a grid on `parent`, wired to `keypad`. A key runs the keypad's own rule (digit,
+// decimal, cancel) unless the window gives its own rule for that key; then the decimal key shows
+// the separator and readoutChanged() tells the window the readout's new text. Clicks run under
+// the rule of the window's commands: a click that reaches a window closed, hidden or behind the
+// print sheet leaves the amount as it is.
+class Keypad final : public QObject {
+    Q_OBJECT
+public:
+    // `keypad` and `commands` are kept by reference and must outlive the keys. Until the
+    // window's opening calls refresh(), the decimal key shows `designCaption`.
+    Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, AmountKeypad& keypad,
+           Commands& commands, const QString& designCaption);
+
+    std::array<QPushButton*, 10> Number{};
+    QPushButton* Decimal = nullptr;
+    QPushButton* Cancel = nullptr;
+
+    // A window's own rule in place of the keypad's: the rate editor's digit and C, which also
+    // look at the selected row, the calculator's C, which clears its calculation.
+    std::function<void(int)> digitRule;
+    std::function<void()> cancelRule;
+
+    // Puts the separator on the decimal key and announces the readout when its text changed
+    // since the last announcement: after the keypad was changed by something else than a key.
+    void refresh();
+
+signals:
+    void readoutChanged(const QString& text);
+
+private:
+    void onKeyClicked(int id);
+
+    AmountKeypad& m_keypad;
+    QButtonGroup* m_keys;
+    QString m_shown;
+    bool m_announced = false;
+};
+
+}  // namespace quorvel

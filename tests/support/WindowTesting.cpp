@@ -1,0 +1,166 @@
+// The toolkit of the window tests.
+#include "support/WindowTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <algorithm>
+#include <string>
+
+#include "editor/RateLabel.h"
+#include "support/Keys.h"
+
+namespace quorvel::test {
+namespace {
+
+QString withoutAccessMarks(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+QString captionOf(const QWidget& control) {
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) return button->text();
+    return {};
+}
+
+}  // namespace
+
+bool click(QWidget& window, std::string_view name) {
+    const QString objectName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    auto* control = window.findChild<QAbstractButton*>(objectName);
+    if (!control) {
+        ADD_FAILURE() << "no control " << name << " in " << window.objectName().toStdString();
+        return false;
+    }
+    if (!control->isVisible() || !control->isEnabled()) {
+        ADD_FAILURE() << name << " cannot be clicked: "
+                      << (control->isVisible() ? "disabled" : "not visible");
+        return false;
+    }
+    QTest::mouseClick(control, Qt::LeftButton);
+    return true;
+}
+
+bool click(QWidget* window, std::string_view name) {
+    if (!window) {
+        ADD_FAILURE() << "no window to click " << name << " in";
+        return false;
+    }
+    return click(*window, name);
+}
+
+bool keys(QWidget& window, std::string_view sequence) {
+    for (const std::string& key : keySequence(sequence)) {
+        const std::string name = keyName(key);
+        if (name.empty()) {
+            ADD_FAILURE() << "'" << key << "' is no key, in \"" << sequence << "\"";
+            return false;
+        }
+        if (!click(window, name)) return false;
+    }
+    return true;
+}
+
+void processDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString accessibleName(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+int captionRoom(const QWidget& control) {
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        // A framed label with no indent of its own keeps half an "x" from its frame on the side
+        // it aligns to.
+        int indent = label->indent();
+        if (indent < 0 && label->frameWidth() > 0)
+            indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - label->margin();
+        const Qt::Alignment alignment = label->alignment();
+        int room = label->contentsRect().width() - 2 * label->margin();
+        if (indent > 0) {
+            if (alignment & Qt::AlignLeft) room -= indent;
+            if (alignment & Qt::AlignRight) room -= indent;
+        }
+        return room;
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        if (button->autoDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+        if (button->isDefault()) option.features |= QStyleOptionButton::DefaultButton;
+        // The text stays inside the focus frame, which the style draws within the bevel.
+        const QRect focus =
+            button->style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, button);
+        return focus.width() -
+               button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+    }
+    return control.width();
+}
+
+QString captionProblem(const QWidget& control, const QString& caption) {
+    const QString text = withoutAccessMarks(caption);
+    if (text.isEmpty()) return {};
+    // A rate label draws its figures narrower to fit, and shows their right end when even that
+    // does not fit: what counts there is that it draws its own text whole.
+    if (const auto* rate = qobject_cast<const RateLabel*>(&control); rate && text == rate->text())
+        return rate->fits() ? QString() : QStringLiteral("cut to '%1'").arg(rate->shownText());
+    const QFontMetricsF metrics(control.font());
+    const int room = captionRoom(control);
+    const int height = control.contentsRect().height();
+    const auto* label = qobject_cast<const QLabel*>(&control);
+    if (label && label->wordWrap()) {
+        const QRectF needed = metrics.boundingRect(
+            QRectF(0, 0, room, height), int(label->alignment()) | Qt::TextWordWrap, text);
+        if (needed.height() > height)
+            return QStringLiteral("wrapped height %1 > %2").arg(needed.height()).arg(height);
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (metrics.horizontalAdvance(word) > room)
+                return QStringLiteral("word '%1' wider than %2").arg(word).arg(room);
+        return {};
+    }
+    qreal widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const qreal needed = metrics.height() * qreal(text.count(QLatin1Char('\n')) + 1);
+    if (widest > room) return QStringLiteral("width %1 > %2").arg(widest).arg(room);
+    if (needed > height) return QStringLiteral("height %1 > %2").arg(needed).arg(height);
+    return {};
+}
+
+QString captionProblem(const QWidget& control) {
+    return captionProblem(control, captionOf(control));
+}
+
+void expectCaptionsFit(QWidget& window) {
+    SCOPED_TRACE(window.objectName().toStdString());
+    const bool wasShown = window.isVisible();
+    window.show();
+    int checked = 0;
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(child) && !qobject_cast<QPushButton*>(child)) continue;
+        if (!child->isVisibleTo(&window) || child->width() <= 0) continue;
+        ++checked;
+        const QString problem = captionProblem(*child);
+        EXPECT_TRUE(problem.isEmpty())
+            << child->objectName().toStdString() << " \"" << captionOf(*child).toStdString()
+            << "\": " << problem.toStdString();
+    }
+    EXPECT_GT(checked, 0);
+    if (!wasShown) window.hide();
+}
+
+}  // namespace quorvel::test

@@ -1,0 +1,62 @@
+// The toolkit of the window tests: clicks and key sequences by control name, deferred deletes,
+// accessible names, caption fit, and readable QStrings in failure messages.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QWidget>
+#include <ostream>
+#include <string_view>
+
+namespace quorvel::test {
+
+// The control of that object name and type inside `window`; fails the test when there is none.
+template <typename T = QWidget>
+T* child(QWidget& window, std::string_view name) {
+    auto* found =
+        window.findChild<T*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    EXPECT_NE(found, nullptr) << "no " << name << " in " << window.objectName().toStdString();
+    return found;
+}
+
+// Clicks the button, check box or option button of that object name inside `window` with the
+// mouse, as the user would. Fails the test, and clicks nothing, unless the control exists, is
+// visible and enabled; true when it clicked.
+bool click(QWidget& window, std::string_view name);
+// The same in a window that may not be there (a window the test looked for): fails without one.
+bool click(QWidget* window, std::string_view name);
+
+// Clicks the keys of a sequence (support/Keys.h: "1 2 , 5", "5 + 3 =", "CE") on the window's own
+// keys, by their names. Stops at the first key that cannot be clicked; true when all were.
+bool keys(QWidget& window, std::string_view sequence);
+
+// Deletes the windows that closed themselves (Qt::WA_DeleteOnClose) or called deleteLater(), as
+// the event loop does once the running handler has returned.
+void processDeferredDeletes();
+
+// The name a screen reader says for the widget.
+QString accessibleName(QWidget* widget);
+
+// The width a control leaves for its caption, in pixels, as Qt lays the text out: inside a
+// label's frame, less the indent a framed label keeps from it; inside the focus frame the style
+// draws on a button, less the style's button margin.
+int captionRoom(const QWidget& control);
+
+// What is wrong with `text` on `control` (a label or a button, its access-key marks dropped), or
+// an empty text when it fits: it must be no wider than captionRoom(), no taller than the inside
+// of the control; a wrapping label must hold its wrapped lines and every word on one line.
+QString captionProblem(const QWidget& control, const QString& text);
+// The same for the control's own caption.
+QString captionProblem(const QWidget& control);
+
+// Checks the caption of every label and button of the window, shown for the check (and hidden
+// again if it was hidden).
+void expectCaptionsFit(QWidget& window);
+
+}  // namespace quorvel::test
+
+// GoogleTest prints a QString as its text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
