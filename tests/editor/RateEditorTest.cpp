@@ -572,7 +572,8 @@ TEST(RateEditor, ASaveOntoANamedPipeIsRefusedAtOnceAndKeepsTheKeyedRates) {
         if (reader >= 0) ::close(reader);
     });
     select(editor, 1);
-    key(editor, "7S");
+    keys(editor, "7");
+    save(editor);
     saved.set_value();
     watchdog.join();
 
