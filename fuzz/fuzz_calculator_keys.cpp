@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             calculator.cancel();
         else if (key == 12)
             calculator.cancelEntry();
-        else
-            (void)calculator.operatorKey(Operators[key - 13]);
+        else if (calculator.operatorKey(Operators[key - 13]))
+            calculator.goOn();
         fuzz::checkReadout(readout, sep);
         if (readout.find("inf") != std::string::npos || readout.find("nan") != std::string::npos)
             fuzz::fail("readout shows no number", readout);

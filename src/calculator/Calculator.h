@@ -26,9 +26,11 @@ public:
     void digit(int d) { keypad.digit(d); }
     void decimal() { keypad.decimal(); }
     // An operator key by its caption: "/", "+", "X", "-", "="; what the engine refused, if any.
+    // A refusal is shown first, then goOn() finishes the key.
     std::optional<Refusal> operatorKey(std::string_view caption) {
         return engine.operatorKey(caption);
     }
+    void goOn() { engine.goOn(); }
     // C: the readout and both operands cleared, then the engine reset of the load sequence.
     void cancel();
     // CE: the entry alone; the operands and the pending operator stay.

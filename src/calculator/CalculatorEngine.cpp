@@ -68,10 +68,10 @@ CalculatorEngine::CalculatorEngine(AmountKeypad& keypad) : m_keypad(keypad) {}
 
 std::optional<Refusal> CalculatorEngine::operatorKey(std::string_view caption) {
     if (!isOperator(caption)) return std::nullopt;
+    goOn();
     const std::string& sep = m_keypad.separator();
     const std::string taken = m_keypad.Readout;
     const EntryState entry = m_keypad.state;
-    std::optional<Refusal> refused;
 
     if (entry == EntryState::NUMS) ++OperandCount;
 
@@ -91,17 +91,33 @@ std::optional<Refusal> CalculatorEngine::operatorKey(std::string_view caption) {
     } else {
         SecondOperand = taken;
         const Computed computed = compute(PendingOperator, FirstOperand, SecondOperand, sep);
-        refused = computed.refused;
-        if (!refused) FirstOperand = computed.value;
+        if (computed.refused) {
+            // The readout keeps the operand taken until the refusal has been shown.
+            m_refusedKey = std::string(caption);
+            return computed.refused;
+        }
+        FirstOperand = computed.value;
         m_keypad.Readout = display(FirstOperand, sep);
         OperandCount = 1;
     }
+    pend(caption);
+    return std::nullopt;
+}
 
+void CalculatorEngine::goOn() {
+    if (!m_refusedKey) return;
+    const std::string caption = std::move(*m_refusedKey);
+    m_refusedKey.reset();
+    m_keypad.Readout = display(FirstOperand, m_keypad.separator());
+    OperandCount = 1;
+    pend(caption);
+}
+
+void CalculatorEngine::pend(std::string_view caption) {
     if (m_keypad.state != EntryState::NEG) {
         m_keypad.state = EntryState::OPS;
         PendingOperator = std::string(caption);
     }
-    return refused;
 }
 
 void CalculatorEngine::reset() {

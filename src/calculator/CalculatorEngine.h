@@ -44,7 +44,8 @@ using Operand = std::variant<std::string, double>;
 //
 // Refusals: the operation is not done, FirstOperand keeps its value and is written back as it
 // stands (after 8 / 0 = the readout shows '8,' again), the count is one and step 3 applies, so the
-// calculation goes on; the key returns what it refused, and the window shows it. A division by a
+// calculation goes on; the key returns what it refused, and the window shows it before the
+// operand is written back (goOn()). A division by a
 // second operand of value zero (whatever its text: '0,', '0,00', '-0,') is DivisionByZero (the
 // box "Division par zero?" titled "Erreur"); the zero test comes before the first operand is
 // read. An operand whose text is beyond the range of a double (some 309 digits), or a result that
@@ -65,8 +66,15 @@ public:
 
     // The click of an operator key, known by its caption ("/", "+", "X", "-", "="; the
     // multiplication key is a capital X). Any other caption is ignored. Returns the refusal of an
-    // operation that was not done, nothing otherwise.
+    // operation that was not done, nothing otherwise. A refused key's handling stops there, the
+    // readout still showing the operand it took, while the window shows the refusal; goOn()
+    // finishes it.
     std::optional<Refusal> operatorKey(std::string_view caption);
+
+    // Finishes the handling of a refused key once its refusal has been shown: FirstOperand
+    // written back into the readout, one operand counted, the key pending. Does nothing when no
+    // refused key waits; the next operator key finishes a waiting one first.
+    void goOn();
 
     // The engine part of the calculator's load sequence: PointKeyed off, OperandCount 0, NONE,
     // PendingOperator " ", the zero text in the readout. The operands are left alone.
@@ -77,7 +85,11 @@ public:
     void clearOperands();
 
 private:
+    // The key pends from here on: OPS, unless a lone "-" waits for its amount.
+    void pend(std::string_view caption);
+
     AmountKeypad& m_keypad;
+    std::optional<std::string> m_refusedKey;  // a refused key whose handling waits for goOn()
 };
 
 inline constexpr std::string_view DivisionMessage = "Division par zero?";

@@ -375,11 +375,13 @@ void CalculatorWindow::onTimer1Tick() {
 void CalculatorWindow::onOperatorClicked(int index) {
     const std::optional<Refusal> refused =
         m_calculator.operatorKey(Operator[static_cast<std::size_t>(index)]->text().toStdString());
-    // The box comes before the readout shows the operand written back, as it always has.
+    // The box comes before the operand is written back into the readout, as it always has: the
+    // ticks that run while it is up still convert the operand keyed.
     if (refused == Refusal::DivisionByZero)
         m_reports.message(DivisionMessage, ErrorTitle);
     else if (refused == Refusal::Overflow)
         m_reports.report(Failure::Overflow);
+    m_calculator.goOn();
     keys->refresh();
 }
 

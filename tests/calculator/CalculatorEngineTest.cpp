@@ -40,8 +40,10 @@ public:
     // One key: an operator caption, "C", "CE", a digit or "," (the decimal key).
     void press(const std::string& key) {
         if (isOperatorKey(key)) {
-            if (const std::optional<Refusal> refused = calculator.operatorKey(key))
+            if (const std::optional<Refusal> refused = calculator.operatorKey(key)) {
                 refusals.push_back(*refused);
+                calculator.goOn();
+            }
         } else if (key == "C") {
             calculator.cancel();
         } else if (key == "CE") {
@@ -189,6 +191,38 @@ TEST_P(CalculatorEngineTest, StateTable) {
         EXPECT_TRUE(calc.engine.FirstOperand == first) << "FirstOperand differs";
         EXPECT_TRUE(calc.refusals.empty());
     }
+}
+
+TEST_P(CalculatorEngineTest, ARefusedKeyWaitsUntilItsRefusalHasBeenShown) {
+    quorvel::Calculator calc(sep);
+    for (const char* key : {"8", "/", "0"}) {
+        if (key[0] >= '0' && key[0] <= '9')
+            calc.digit(key[0] - '0');
+        else
+            ASSERT_FALSE(calc.operatorKey(key));
+    }
+    EXPECT_EQ(calc.operatorKey("="), Refusal::DivisionByZero);
+    // While the box is up the readout shows the operand taken.
+    EXPECT_EQ(calc.keypad.Readout, loc("0,"));
+    EXPECT_EQ(text(calc.keypad.state), "NUMS");
+    calc.goOn();
+    EXPECT_EQ(calc.keypad.Readout, loc("8,"));
+    EXPECT_EQ(text(calc.keypad.state), "OPS");
+    EXPECT_EQ(calc.engine.OperandCount, 1);
+    EXPECT_EQ(calc.engine.PendingOperator, "=");
+    calc.goOn();  // nothing waits any more
+    EXPECT_EQ(calc.keypad.Readout, loc("8,"));
+
+    // An operator key finishes a refused key that still waits before it is handled itself.
+    calc.digit(0);
+    EXPECT_EQ(calc.operatorKey("/"), std::nullopt);  // "=" pending: 0 is taken alone
+    calc.digit(0);
+    EXPECT_EQ(calc.operatorKey("+"), Refusal::DivisionByZero);
+    EXPECT_EQ(calc.operatorKey("1"), std::nullopt);  // not an operator: nothing at all
+    EXPECT_EQ(calc.keypad.Readout, loc("0,"));
+    EXPECT_EQ(calc.operatorKey("="), std::nullopt);
+    EXPECT_EQ(calc.keypad.Readout, "0");  // the first operand written back, as a number
+    EXPECT_EQ(calc.engine.PendingOperator, "=");
 }
 
 TEST_P(CalculatorEngineTest, ResetLeavesTheOperandsAndClearOperandsTheRest) {

@@ -398,6 +398,33 @@ TEST(CalculatorWindow, NoReportOpensOverAnotherBoxOfTheWindow) {
     EXPECT_EQ(dialogs.recorded.errorNumbers(), (std::vector<int>{53, 52, 53, 52, 11}));
 }
 
+TEST(CalculatorWindow, WhileTheDivisionBoxIsUpTheReadoutStillHoldsTheOperandKeyed) {
+    test::NestingDialogs dialogs;
+    test::FakeScreen screen;
+    test::FakePrinter printer;
+    test::TempFolder folder;
+    folder.write(test::ratesFileWith({{FFR, "6.5"}}));
+    AppContext context(dialogs, screen, printer, ",", folder.path());
+    context.calcTarget = Franc;
+    test::RecordingNavigator navigator;
+    CalculatorWindow w(context, navigator);
+    w.show();
+    std::vector<std::string> shownUnderTheBox;
+    dialogs.whileOpen = [&] {
+        w.onTimer1Tick();
+        shownUnderTheBox.push_back(w.ReadOut2->text().toStdString());
+    };
+
+    keys(w, "8 / 0 =");
+    ASSERT_EQ(dialogs.recorded.boxes.size(), 1U);
+    EXPECT_EQ(dialogs.recorded.boxes.back().text, "Division par zero?");
+    // The key's handling waits for the box: its ticks convert the 0 keyed, not the 8 written
+    // back once the box has closed.
+    EXPECT_EQ(shownUnderTheBox, std::vector<std::string>{"0"});
+    EXPECT_EQ(w.Readout->text(), QStringLiteral("8,"));
+    EXPECT_EQ(tick(w), QStringLiteral("52"));
+}
+
 TEST(CalculatorWindow, ReduireMinimisesAndTheTicksGoOn) {
     OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
