@@ -27,12 +27,12 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, XK, display, error
+from Xlib import X, display, error
 from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
-from xserver import PrivateDisplay  # noqa: E402
+from xserver import PrivateDisplay, press_keys  # noqa: E402
 
 SCREEN = (1024, 768)
 # GNOME's dark style through Qt's GTK platform theme, and a style other than the windows' own,
@@ -364,15 +364,7 @@ class Session:
     # Input.
 
     def press(self, combo):
-        codes = []
-        for name in combo.split("+"):
-            name = {"alt": "Alt_L", "shift": "Shift_L"}.get(name, name)
-            codes.append(self.x.keysym_to_keycode(XK.string_to_keysym(name)))
-        for code in codes:
-            xtest.fake_input(self.x, X.KeyPress, code)
-        for code in reversed(codes):
-            xtest.fake_input(self.x, X.KeyRelease, code)
-        self.x.sync()
+        press_keys(self.x, combo)
         time.sleep(0.1)
 
     def park_pointer(self):

@@ -20,13 +20,13 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, XK, display, error
+from Xlib import X, display, error
 from Xlib import protocol
 from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
-from xserver import PrivateDisplay  # noqa: E402
+from xserver import PrivateDisplay, press_keys  # noqa: E402
 
 RATES_FILE = re.compile(rb"\A(?:[0-9.E+-]*\r\n){19}\Z")
 BOX_TITLES = {"Erreur", "ATTENTION"}
@@ -167,15 +167,7 @@ class Monkey:
 
     def press(self, combo):
         """A key or a combination such as "alt+o", pressed and released through XTest."""
-        codes = []
-        for name in combo.split("+"):
-            name = {"alt": "Alt_L", "shift": "Shift_L"}.get(name, name)
-            codes.append(self.x.keysym_to_keycode(XK.string_to_keysym(name)))
-        for code in codes:
-            xtest.fake_input(self.x, X.KeyPress, code)
-        for code in reversed(codes):
-            xtest.fake_input(self.x, X.KeyRelease, code)
-        self.x.sync()
+        press_keys(self.x, combo)
 
     def click(self, x, y):
         xtest.fake_input(self.x, X.MotionNotify, x=x, y=y)

@@ -28,6 +28,10 @@ from Xlib import X, XK, display, error
 from Xlib import protocol
 from Xlib.ext import xtest
 
+# The shared module is read from the source tree: no bytecode is left there.
+sys.dont_write_bytecode = True
+from xserver import PrivateDisplay, press_keys  # noqa: E402
+
 SCREEN = (1024, 768)
 # The main window has no caption; Qt names it after the program for the window manager.
 MAIN = "quorvel"
@@ -74,22 +78,13 @@ class Session:
             self.start_window_manager()
 
     def start_xvfb(self):
-        read_end, write_end = os.pipe()
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(self.scratch, "xvfb.log"), "wb"))
-        self.processes.append(server)
-        os.close(write_end)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise Failure("Xvfb did not start")
-            number += chunk
-        os.close(read_end)
-        self.name = ":" + number.decode().strip()
+        try:
+            server = PrivateDisplay("%dx%dx24" % SCREEN,
+                                    log=open(os.path.join(self.scratch, "xvfb.log"), "wb"))
+        except RuntimeError as failure:
+            raise Failure(str(failure))
+        self.processes.append(server.server)
+        self.name = server.name
         return server
 
     def connect(self):
@@ -299,15 +294,7 @@ class Session:
                 pass
             self.x.sync()
             time.sleep(0.05)
-            codes = []
-            for name in combo.split("+"):
-                name = {"alt": "Alt_L"}.get(name, name)
-                codes.append(self.x.keysym_to_keycode(XK.string_to_keysym(name)))
-            for code in codes:
-                xtest.fake_input(self.x, X.KeyPress, code)
-            for code in reversed(codes):
-                xtest.fake_input(self.x, X.KeyRelease, code)
-            self.x.sync()
+            press_keys(self.x, combo)
             time.sleep(0.05)
 
     def choose(self, window, button, entry):

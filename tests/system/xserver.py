@@ -1,6 +1,24 @@
-"""A private X server (Xvfb) for the system tests written in Python."""
+"""A private X server (Xvfb) and XTest keys for the system tests written in Python."""
 import os
 import subprocess
+
+from Xlib import X, XK
+from Xlib.ext import xtest
+
+# Names of the modifiers in key combinations: "alt+o", "shift+Tab".
+MODIFIERS = {"alt": "Alt_L", "shift": "Shift_L", "ctrl": "Control_L"}
+
+
+def press_keys(connection, combo):
+    """Presses a key or a combination such as "alt+o" through XTest, then releases it in reverse
+    order, and waits until the server has the events."""
+    codes = [connection.keysym_to_keycode(XK.string_to_keysym(MODIFIERS.get(name, name)))
+             for name in combo.split("+")]
+    for code in codes:
+        xtest.fake_input(connection, X.KeyPress, code)
+    for code in reversed(codes):
+        xtest.fake_input(connection, X.KeyRelease, code)
+    connection.sync()
 
 
 class PrivateDisplay:
@@ -9,11 +27,12 @@ class PrivateDisplay:
     `name` is the value for DISPLAY. Usable in a with statement, which stops the server.
     """
 
-    def __init__(self, geometry="1024x768x24"):
+    def __init__(self, geometry="1024x768x24", log=subprocess.DEVNULL):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", geometry, "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", geometry, "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log)
         os.close(write_end)
         number = b""
         with os.fdopen(read_end, "rb", buffering=0) as numbers:
