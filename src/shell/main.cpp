@@ -20,6 +20,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    const quorvel::FontListReader fonts;
     quorvel::setUpApplication(app);
 
     quorvel::QtDialogs dialogs;

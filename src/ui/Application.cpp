@@ -2,6 +2,7 @@
 #include "ui/Application.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPixmapCache>
 
 #include "ui/Flags.h"
@@ -20,5 +21,9 @@ void setUpApplication(QApplication& app) {
     // fill with bevels of windows long closed. A small cache holds what the open window needs.
     QPixmapCache::setCacheLimit(1024);
 }
+
+FontListReader::FontListReader() : m_thread([] { (void)QFontDatabase::families(); }) {}
+
+FontListReader::~FontListReader() { m_thread.join(); }
 
 }  // namespace quorvel

@@ -2,6 +2,8 @@
 // the tests'.
 #pragma once
 
+#include <thread>
+
 class QApplication;
 
 namespace quorvel {
@@ -10,5 +12,21 @@ namespace quorvel {
 // system), no end of the program when its last window closes (windows close before the next
 // one opens: only the main window's "Quitter" ends it), and a small pixmap cache.
 void setUpApplication(QApplication& app);
+
+// Reads the system's fonts (the font configuration and the list of every face) on a thread of
+// its own, while the first window is being built: the first text laid out would otherwise do it
+// on the user-interface thread, between the window's map and its first paint, and it is most of
+// that time. Qt guards its font list with a lock, so a window that needs it sooner waits for the
+// thread. Made once the application exists; its end waits for the thread.
+class FontListReader {
+public:
+    FontListReader();
+    ~FontListReader();
+    FontListReader(const FontListReader&) = delete;
+    FontListReader& operator=(const FontListReader&) = delete;
+
+private:
+    std::thread m_thread;
+};
 
 }  // namespace quorvel
