@@ -17,7 +17,8 @@ void setUpApplication(QApplication& app);
 // its own, while the first window is being built: the first text laid out would otherwise do it
 // on the user-interface thread, between the window's map and its first paint, and it is most of
 // that time. Qt guards its font list with a lock, so a window that needs it sooner waits for the
-// thread. Made once the application exists; its end waits for the thread.
+// thread. Made once the application exists; its end waits for the thread, so it must end before
+// the application does.
 class FontListReader {
 public:
     FontListReader();

@@ -42,29 +42,35 @@ QByteArray shownPixels(const QImage& image) {
     return pixels;
 }
 
+// NAME.argb as shownPixels() gives them, NAME.png as a PNG file.
 bool write(const QImage& image, const QDir& folder, const QString& name) {
     const QString path = folder.filePath(name);
-    const QByteArray pixels = shownPixels(image);
-    QFile file(path);
-    if (pixels.isEmpty() || !file.open(QIODevice::WriteOnly) ||
-        file.write(pixels) != pixels.size() || !file.flush()) {
-        std::fprintf(stderr, "quorvel_flag_renderer: cannot draw %s\n", qPrintable(path));
-        return false;
+    bool written = false;
+    if (name.endsWith(QLatin1String(".png"))) {
+        written = !image.isNull() && image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG");
+    } else {
+        const QByteArray pixels = shownPixels(image);
+        QFile file(path);
+        written = !pixels.isEmpty() && file.open(QIODevice::WriteOnly) &&
+                  file.write(pixels) == pixels.size() && file.flush();
     }
-    return true;
+    if (!written) std::fprintf(stderr, "quorvel_flag_renderer: cannot draw %s\n", qPrintable(path));
+    return written;
 }
 
-// The 1x and 2x pictures of one drawing: NAME.argb and NAME@2x.argb.
+// The 1x and 2x pictures of one drawing: NAME.argb, which every window at 1x shows from the
+// start and which stays resident, and NAME@2x.png, a twentieth of its raw size, for the screens
+// that need it.
 template <typename Draw>
 bool writeRatios(Draw draw, const QDir& folder, const QString& name) {
     return write(draw(1), folder, name + QStringLiteral(".argb")) &&
-           write(draw(2), folder, name + QStringLiteral("@2x.argb"));
+           write(draw(2), folder, name + QStringLiteral("@2x.png"));
 }
 
 }  // namespace
 
 // Usage: quorvel_flag_renderer SVG_FOLDER OUT_FOLDER --icons SIDE... --flags CODE...
-// Writes CODE.argb and CODE@2x.argb for each flag, emblem.argb and emblem@2x.argb, and
+// Writes CODE.argb and CODE@2x.png for each flag, emblem.argb and emblem@2x.png, and
 // icon-SIDE.argb for each icon side, the emblem and the icon from eu.svg. Exits non-zero on any
 // failure, so the build never embeds a missing or empty picture.
 int main(int argc, char* argv[]) {
