@@ -8,9 +8,9 @@ class QApplication;
 
 namespace quorvel {
 
-// Program name and icon, Qt's own translations for the system locale (Oui/Non on a French
-// system), no end of the program when its last window closes (windows close before the next
-// one opens: only the main window's "Quitter" ends it), and a small pixmap cache.
+// Program name and icon, no end of the program when its last window closes (windows close before
+// the next one opens: only the main window's "Quitter" ends it), and no pixmap cache. Qt's own
+// translations (Oui/Non on a French system) come with the first message box (QtDialogs.cpp).
 void setUpApplication(QApplication& app);
 
 // Reads the system's fonts (the font configuration and the list of every face) on a thread of
