@@ -10,7 +10,6 @@
 // the print record) and the services; the navigator creates each window with it, and every
 // window that leaves closes itself (deleted once its handler has returned) and asks the
 // navigator for the next one, so exactly one window is visible between two events.
-#include <malloc.h>
 
 #include <QApplication>
 
@@ -21,9 +20,6 @@
 #include "ui/Services.h"
 
 int main(int argc, char* argv[]) {
-    // Two heaps: the user-interface thread's own, and one that Qt's X event reader and the font
-    // list reader share. Each thread would otherwise get one, with resident pages of its own.
-    mallopt(M_ARENA_MAX, 2);
     QApplication app(argc, argv);
     const quorvel::FontListReader fonts;
     quorvel::setUpApplication(app);

@@ -1,8 +1,10 @@
 // Application-wide Qt settings.
 #include "ui/Application.h"
 
+#include <fontconfig/fontconfig.h>
+#include <malloc.h>
+
 #include <QApplication>
-#include <QFontDatabase>
 #include <QPixmapCache>
 
 #include "ui/Flags.h"
@@ -22,7 +24,12 @@ void setUpApplication(QApplication&) {
     QPixmapCache::setCacheLimit(0);
 }
 
-FontListReader::FontListReader() : m_thread([] { (void)QFontDatabase::families(); }) {}
+FontListReader::FontListReader()
+    : m_thread([] {
+          FcInit();
+          // Reading the configuration's files leaves much of what it allocated free again.
+          malloc_trim(0);
+      }) {}
 
 FontListReader::~FontListReader() { m_thread.join(); }
 

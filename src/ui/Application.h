@@ -13,12 +13,12 @@ namespace quorvel {
 // translations (Oui/Non on a French system) come with the first message box (QtDialogs.cpp).
 void setUpApplication(QApplication& app);
 
-// Reads the system's fonts (the font configuration and the list of every face) on a thread of
-// its own, while the first window is being built: the first text laid out would otherwise do it
-// on the user-interface thread, between the window's map and its first paint, and it is most of
-// that time. Qt guards its font list with a lock, so a window that needs it sooner waits for the
-// thread. Made once the application exists; its end waits for the thread, so it must end before
-// the application does.
+// Reads the system's font configuration (fontconfig's files and caches) on a thread of its own
+// while the first window is being built: the first text laid out would otherwise do it on the
+// user-interface thread, between the window's map and its first paint, and it was two thirds of
+// that time. Qt's own list of the faces, read from it, stays on the user-interface thread: read
+// on the thread as well, the window was mapped later and painted no sooner. Made once the
+// application exists; its end waits for the thread.
 class FontListReader {
 public:
     FontListReader();
