@@ -9,11 +9,19 @@
 //                       With --panel-controls, each window also holds plain Qt controls of the
 //                       kinds, count and places of a panel's (76 labels and pictures in 19 rows,
 //                       12 keys, 4 more labels, 2 buttons): Qt's own cost of such a window.
+//                       With --instant, each window also has "C&onversion" (a popup menu whose
+//                       "&Euro" switches), "&Mise à jour" (switches) and a "1" key, which holds
+//                       the focus and adds a 1 to a readout where a panel has its own; every
+//                       access key clicks its button at once instead of after Qt's 100 ms
+//                       pressed look: the floor of a key's visible effect.
 // QUORVEL_BENCH_QUIT_AFTER_MS=N in the environment quits N ms after the first window is shown,
 // so a smoke test can start each one and see it end.
 #include <QApplication>
+#include <QCursor>
+#include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
@@ -78,6 +86,23 @@ std::array<QLabel*, RowCount> makeRows(QWidget& window) {
 #else
 
 bool g_panelControls = false;
+bool g_instant = false;
+
+// A button whose access key clicks it at once, without the pressed look Qt shows first.
+class InstantButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    bool event(QEvent* event) override {
+        if (g_instant && event->type() == QEvent::Shortcut) {
+            setFocus(Qt::ShortcutFocusReason);
+            click();
+            return true;
+        }
+        return QPushButton::event(event);
+    }
+};
 
 // The controls of a panel without anything of Quorvel: no fonts, names or accessible texts.
 void addPanelControls(QWidget& window) {
@@ -125,7 +150,7 @@ void addPanelControls(QWidget& window) {
 // A new window, then this one closed: the smallest switch between two windows.
 void addSwitch(QWidget* window) {
     if (g_panelControls) addPanelControls(*window);
-    auto* quit = new QPushButton(QStringLiteral("&Quitter"), window);
+    auto* quit = new InstantButton(QStringLiteral("&Quitter"), window);
     quit->setGeometry(twipsRect(420, 6240, 1215, 375));
     quit->setAutoDefault(false);
     const auto switchWindow = [window] {
@@ -135,6 +160,29 @@ void addSwitch(QWidget* window) {
         window->close();
     };
     QObject::connect(quit, &QPushButton::clicked, window, switchWindow);
+    if (g_instant) {
+        auto* menu = new QMenu(window);
+        QObject::connect(menu->addAction(QStringLiteral("&Euro")), &QAction::triggered, window,
+                         switchWindow);
+        auto* conversion = new InstantButton(QStringLiteral("C&onversion"), window);
+        conversion->setGeometry(twipsRect(1800, 6240, 1215, 375));
+        conversion->setAutoDefault(false);
+        QObject::connect(conversion, &QPushButton::clicked, menu,
+                         [menu] { menu->exec(QCursor::pos()); });
+        auto* update = new InstantButton(QStringLiteral("&Mise à jour"), window);
+        update->setGeometry(twipsRect(3180, 6240, 1215, 375));
+        update->setAutoDefault(false);
+        QObject::connect(update, &QPushButton::clicked, window, switchWindow);
+        auto* readout = new QLabel(QStringLiteral("0,"), window);
+        readout->setGeometry(twipsRect(240, 4860, 1575, 375));
+        readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* one = new QPushButton(QStringLiteral("1"), window);
+        one->setGeometry(twipsRect(240, 4200, 435, 435));
+        one->setAutoDefault(false);
+        QObject::connect(one, &QPushButton::clicked, readout,
+                         [readout] { readout->setText(readout->text() + QLatin1Char('1')); });
+        one->setFocus();
+    }
     auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), window);
     QObject::connect(enter, &QShortcut::activated, window, switchWindow);
 }
@@ -151,6 +199,7 @@ int main(int argc, char* argv[]) {
     QWidget* window = makeWindow();
 #if BENCH_MODE == BENCH_SWITCH
     g_panelControls = QCoreApplication::arguments().contains(QStringLiteral("--panel-controls"));
+    g_instant = QCoreApplication::arguments().contains(QStringLiteral("--instant"));
     addSwitch(window);
 #else
     const std::array<QLabel*, RowCount> labels = makeRows(*window);

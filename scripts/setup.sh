@@ -5,7 +5,7 @@
 QUORVEL_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libgmp-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev libgmp-dev
     iso-flags-svg fonts-liberation2
 )
 

@@ -10,6 +10,7 @@
 // the print record) and the services; the navigator creates each window with it, and every
 // window that leaves closes itself (deleted once its handler has returned) and asks the
 // navigator for the next one, so exactly one window is visible between two events.
+
 #include <QApplication>
 
 #include "app/AppContext.h"
@@ -20,6 +21,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    const quorvel::FontListReader fonts;
     quorvel::setUpApplication(app);
 
     quorvel::QtDialogs dialogs;

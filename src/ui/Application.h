@@ -2,14 +2,33 @@
 // the tests'.
 #pragma once
 
+#include <thread>
+
 class QApplication;
 
 namespace quorvel {
 
-// Program name and icon, Qt's own translations for the system locale (Oui/Non on a French
-// system), the program's own look whatever the desktop's theme, no end of the program when its
-// last window closes (windows close before the next one opens: only the main window's "Quitter"
-// ends it), and a small pixmap cache.
+// Program name and icon, the program's own look whatever the desktop's theme, no end of the
+// program when its last window closes (windows close before the next one opens: only the main
+// window's "Quitter" ends it), and no pixmap cache. Qt's own translations (Oui/Non on a French
+// system) come with the first message box (QtDialogs.cpp).
 void setUpApplication(QApplication& app);
+
+// Reads the system's font configuration (fontconfig's files and caches) on a thread of its own
+// while the first window is being built: the first text laid out would otherwise do it on the
+// user-interface thread, between the window's map and its first paint, and it was two thirds of
+// that time. Qt's own list of the faces, read from it, stays on the user-interface thread: read
+// on the thread as well, the window was mapped later and painted no sooner. Made once the
+// application exists; its end waits for the thread.
+class FontListReader {
+public:
+    FontListReader();
+    ~FontListReader();
+    FontListReader(const FontListReader&) = delete;
+    FontListReader& operator=(const FontListReader&) = delete;
+
+private:
+    std::thread m_thread;
+};
 
 }  // namespace quorvel

@@ -1,7 +1,9 @@
-// Build-time tool: draws the flags, the emblem and the window icon into PNG files to embed.
+// Build-time tool: draws the flags, the emblem and the window icon into pixel files to embed.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QStringList>
 #include <cstdio>
 
@@ -20,28 +22,57 @@ bool readSvg(const QDir& folder, const QString& code, QByteArray& svg) {
     return true;
 }
 
-bool write(const QImage& image, const QDir& folder, const QString& name) {
-    const QString path = folder.filePath(name);
-    if (image.isNull() || !image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
-        std::fprintf(stderr, "quorvel_flag_renderer: cannot draw %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
+// The pixels as the program shows them: the 8-bit straight-alpha colours of a PNG file, made
+// premultiplied as a pixmap makes them. Written raw (32-bit pixels in the machine's order, row
+// after row, no header: the side follows from the size), so the program only copies them.
+QByteArray shownPixels(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) ||
+        !image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG"))
+        return {};
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    const QImage shown = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (shown.isNull() || shown.width() != shown.height()) return {};
+    QByteArray pixels;
+    for (int y = 0; y < shown.height(); ++y)
+        pixels.append(reinterpret_cast<const char*>(shown.constScanLine(y)), shown.width() * 4);
+    return pixels;
 }
 
-// The 1x and 2x pictures of one drawing: NAME.png and NAME@2x.png.
+// NAME.argb as shownPixels() gives them, NAME.png as a PNG file.
+bool write(const QImage& image, const QDir& folder, const QString& name) {
+    const QString path = folder.filePath(name);
+    bool written = false;
+    if (name.endsWith(QLatin1String(".png"))) {
+        written = !image.isNull() && image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG");
+    } else {
+        const QByteArray pixels = shownPixels(image);
+        QFile file(path);
+        written = !pixels.isEmpty() && file.open(QIODevice::WriteOnly) &&
+                  file.write(pixels) == pixels.size() && file.flush();
+    }
+    if (!written) std::fprintf(stderr, "quorvel_flag_renderer: cannot draw %s\n", qPrintable(path));
+    return written;
+}
+
+// The 1x and 2x pictures of one drawing: NAME.argb, which every window at 1x shows from the
+// start and which stays resident, and NAME@2x.png, a twentieth of its raw size, for the screens
+// that need it.
 template <typename Draw>
 bool writeRatios(Draw draw, const QDir& folder, const QString& name) {
-    return write(draw(1), folder, name + QStringLiteral(".png")) &&
+    return write(draw(1), folder, name + QStringLiteral(".argb")) &&
            write(draw(2), folder, name + QStringLiteral("@2x.png"));
 }
 
 }  // namespace
 
 // Usage: quorvel_flag_renderer SVG_FOLDER OUT_FOLDER --icons SIDE... --flags CODE...
-// Writes CODE.png and CODE@2x.png for each flag, emblem.png and emblem@2x.png, and icon-SIDE.png
-// for each icon side, the emblem and the icon from eu.svg. Exits non-zero on any failure, so the
-// build never embeds a missing or empty picture.
+// Writes CODE.argb and CODE@2x.png for each flag, emblem.argb and emblem@2x.png, and
+// icon-SIDE.argb for each icon side, the emblem and the icon from eu.svg. Exits non-zero on any
+// failure, so the build never embeds a missing or empty picture.
 int main(int argc, char* argv[]) {
     QStringList sides;
     QStringList codes;
@@ -90,7 +121,8 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "quorvel_flag_renderer: bad icon side %s\n", qPrintable(text));
             return 2;
         }
-        if (!write(quorvel::drawIcon(eu, side), outFolder, QStringLiteral("icon-%1.png").arg(side)))
+        if (!write(quorvel::drawIcon(eu, side), outFolder,
+                   QStringLiteral("icon-%1.argb").arg(side)))
             return 1;
     }
     return 0;

@@ -1,10 +1,13 @@
-// Flag pictures drawn at build time and embedded as PNG files, loaded once per process.
+// Flag pictures drawn at build time and embedded, at 1x as the pixels a pixmap holds and at 2x
+// as PNG files, loaded once per process.
 #include "ui/Flags.h"
 
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QResource>
+#include <cmath>
 
 #include "ui/FlagDrawing.h"
 
@@ -16,16 +19,33 @@ namespace {
 // The sizes that src/ui/CMakeLists.txt draws the window icon at.
 constexpr int IconSides[] = {16, 24, 32, 48, 64};
 
+// A square picture of the resources. NAME.argb: premultiplied 32-bit pixels, row after row,
+// stored uncompressed, so it is read in place and copied once into its pixmap (decoding the
+// twenty PNG pictures of the main window was most of its own work before its first paint).
+// NAME.png: a PNG file.
 QPixmap embedded(const QString& file) {
     static const bool loaded = (initFlagResources(), true);
     (void)loaded;
-    // Read as an image, not through QPixmap's loader, which would also keep a copy in the small
-    // application-wide pixmap cache. The files are known to be PNG: without detection Qt reads
-    // them with its own reader instead of first loading every image plugin to ask whether it
-    // can read them, close to half of the pictures' cost at start-up.
-    QImageReader reader(QStringLiteral(":/flags/") + file, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    const QString path = QStringLiteral(":/flags/") + file;
+    if (file.endsWith(QLatin1String(".png"))) {
+        // Read as an image, not through QPixmap's loader, which would also keep a copy in the
+        // small application-wide pixmap cache. The files are known to be PNG: without detection
+        // Qt reads them with its own reader instead of first loading every image plugin to ask
+        // whether it can read them.
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        return QPixmap::fromImage(reader.read());
+    }
+    const QResource resource(path);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    const auto side = static_cast<int>(std::lround(std::sqrt(resource.size() / 4.0)));
+    if (side <= 0 || qint64{side} * side * 4 != resource.size()) return {};
+    const uchar* pixels = resource.data();
+    QImage image(pixels, side, side, side * 4, QImage::Format_ARGB32_Premultiplied);
+    // An image's rows must start on a pixel's boundary; the resource compiler promises none.
+    if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) != 0) image = image.copy();
+    return QPixmap::fromImage(image);
 }
 
 // Each picture is embedded at 1x and 2x: a screen above 1x gets the 2x one, which Qt scales for
@@ -41,8 +61,8 @@ const QPixmap& cached(const QString& name) {
     const QString key = name + QLatin1Char('@') + QString::number(ratio);
     auto it = cache.find(key);
     if (it == cache.end()) {
-        QPixmap pixmap =
-            embedded(ratio == 1 ? name + QStringLiteral(".png") : name + QStringLiteral("@2x.png"));
+        QPixmap pixmap = embedded(ratio == 1 ? name + QStringLiteral(".argb")
+                                             : name + QStringLiteral("@2x.png"));
         // A code without a flag gets an empty square, so the layout stays as it is.
         if (pixmap.isNull()) {
             pixmap = QPixmap(QSize(FlagPictureSide, FlagPictureSide) * ratio);
@@ -70,7 +90,7 @@ QIcon appIcon() {
     static QIcon icon = [] {
         QIcon result;
         for (int side : IconSides)
-            result.addPixmap(embedded(QStringLiteral("icon-%1.png").arg(side)));
+            result.addPixmap(embedded(QStringLiteral("icon-%1.argb").arg(side)));
         return result;
     }();
     return icon;

@@ -49,6 +49,9 @@ struct BoxResult {
 
 BoxResult runBox(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
                  std::string_view text, std::string_view title) {
+    // Qt's own texts are wanted for the buttons of the boxes only: loaded with the first box.
+    static const bool translated = installSystemTranslations(*QCoreApplication::instance());
+    (void)translated;
     // On the heap and watched: should the window behind go away while the box is open, it takes
     // the box with it and the box must not be deleted a second time here.
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, qs(title), qs(text), buttons,

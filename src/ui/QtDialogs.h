@@ -17,7 +17,8 @@ public:
 };
 
 // Loads Qt's own translations for a locale, the system's by default (Oui/Non on a French
-// system). Returns false when Qt has no translation for it (the buttons then stay in English).
+// system); the first box does it. Returns false when Qt has no translation for it (the buttons
+// then stay in English).
 bool installSystemTranslations(QCoreApplication& app, const QLocale& locale = QLocale::system());
 
 }  // namespace quorvel

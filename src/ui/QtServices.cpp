@@ -1,11 +1,11 @@
 // Qt implementations of the screen, printer and locale seams.
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QLocale>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 
+#include "ui/PrintModule.h"
 #include "ui/Services.h"
 
 namespace quorvel {
@@ -15,27 +15,21 @@ QSize QtScreen::size() const {
     return screen ? screen->geometry().size() : QSize(1024, 768);
 }
 
+QtPrinter::QtPrinter(QString module) : m_module(std::move(module)) {}
+
 std::optional<Failure> QtPrinter::printPage(const QImage& image) {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return Failure::NoDefaultPrinter;
-    QPrinter printer(info, QPrinter::HighResolution);
-    if (!printer.isValid()) return Failure::PrinterError;
-    printer.setDocName(QStringLiteral("Quorvel"));
-    QPainter painter;
-    if (!painter.begin(&printer)) return Failure::PrinterError;
-    // The printable area in device pixels; the image is drawn into a rectangle of its own
-    // proportions, as large as fits, whatever the image's device pixel ratio.
-    const QRect page = painter.viewport();
-    QSize size = image.size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint(page.x() + (page.width() - size.width()) / 2, page.y()), size);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, image);
-    const bool ended = painter.end();
-    if (!ended || printer.printerState() == QPrinter::Error ||
-        printer.printerState() == QPrinter::Aborted)
-        return Failure::PrinterError;
-    return std::nullopt;
+    if (m_module.isEmpty())
+        m_module =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/" QUORVEL_PRINT_MODULE);
+    // Loaded on the first print and kept loaded: the printer plugins it loads in turn stay too.
+    using PrintPage = int (*)(const QImage&);
+    const auto print =
+        reinterpret_cast<PrintPage>(QLibrary::resolve(m_module, QuorvelPrintPageSymbol));
+    // Without its print support the program cannot reach the printer at all.
+    if (!print) return Failure::PrinterError;
+    const int failure = print(image);
+    if (failure == 0) return std::nullopt;
+    return static_cast<Failure>(failure);
 }
 
 std::string systemDecimalSeparator() { return QLocale::system().decimalPoint().toStdString(); }

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QString>
 #include <optional>
 #include <string>
 
@@ -29,10 +30,17 @@ public:
     QSize size() const override;
 };
 
-// Prints on QPrinterInfo::defaultPrinter(), scaled to fit the page without distortion.
+// Prints on QPrinterInfo::defaultPrinter(), scaled to fit the page without distortion, through
+// the print module (PrintModule.cpp), loaded on the first print: by default the one beside the
+// program, where the build and the package put it; a test driver names its own. A module that
+// cannot be loaded is a printer failure.
 class QtPrinter final : public Printer {
 public:
+    explicit QtPrinter(QString module = {});
     std::optional<Failure> printPage(const QImage& image) override;
+
+private:
+    QString m_module;
 };
 
 // The decimal separator of the user's locale (QLocale::system()), as UTF-8.

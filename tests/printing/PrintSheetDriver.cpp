@@ -36,7 +36,7 @@ public:
     }
 
 private:
-    QtPrinter m_printer;
+    QtPrinter m_printer{QStringLiteral(QUORVEL_TEST_PRINT_MODULE)};
 };
 
 class CentreScreen final : public Screen {

@@ -41,6 +41,8 @@ done
 
 launcher="usr/$bindir/quorvel"
 program="usr/$libexecdir/quorvel/quorvel"
+# Qt's print support, which the program loads from its own folder on the first print.
+print_module="usr/$libexecdir/quorvel/quorvel-print.so"
 default_rates="usr/$datadir/quorvel/Change.txt"
 desktop="usr/$datadir/applications/quorvel.desktop"
 metainfo="usr/$datadir/metainfo/org.quorvel.Quorvel.metainfo.xml"
@@ -51,7 +53,7 @@ for size in "${sizes[@]}"; do
 done
 
 dpkg-deb -c "$deb" >"$scratch/contents"
-for path in "$launcher" "$program" "$default_rates" "$desktop" "$metainfo" "${icons[@]}"; do
+for path in "$launcher" "$program" "$print_module" "$default_rates" "$desktop" "$metainfo" "${icons[@]}"; do
     grep -Eq "^-[^ ]+ +root/root +[0-9]+ .* \./$path$" "$scratch/contents" ||
         xs_fail "the package does not hold ./$path as a file owned by root"
 done
