@@ -59,6 +59,10 @@ BoxResult runBox(QMessageBox::StandardButtons buttons, QMessageBox::StandardButt
     box->setObjectName(QStringLiteral("MessageBox"));
     box->setWindowIcon(appIcon());
     box->setDefaultButton(defaultButton);
+    // A desktop theme may give OK an access key (GNOME's underlines its O); Qt's own text has
+    // none, as the boxes were drawn.
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+        ok->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
     box->setWindowModality(Qt::ApplicationModal);
     HeldClicks held(box);
     const Dismissal dismissal(*box);

@@ -395,7 +395,7 @@ class Session:
         image = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
         return Picture(geometry.width, geometry.height, image.data)
 
-    def capture(self, name, window=None, places=(), exempt=(), allowed=None, park=True):
+    def capture(self, name, window=None, places=(), exempt=(), park=True):
         """Waits until the window's picture has not changed for half a second, keeps it under
         `name` with the places to check in it. The pointer is moved out of the way first, unless
         it holds a tooltip up."""
@@ -415,7 +415,7 @@ class Session:
             time.sleep(0.05)
         offset = picture.height - self.client_height if window == self.window and \
             self.client_height else 0
-        self.pictures[name] = (picture, offset, places, exempt, allowed)
+        self.pictures[name] = (picture, offset, places, exempt)
 
 
 def walk(session):
@@ -504,15 +504,7 @@ def walk(session):
     s.await_window("the Conversion popup", popup=True)
     s.press("e")
     box = s.await_window("the error report", name="Erreur")
-    s.capture("error box", window=box, places=[WHOLE], allowed=access_key_underline)
-
-
-def access_key_underline(picture, box):
-    """Qt's GNOME theme gives the OK button of message boxes an access key ("&OK"), as GNOME
-    gives every dialog button one: under it, the O of OK is underlined. The only difference
-    allowed: one line of a letter's width, in the box's lower half (its button row)."""
-    left, top, right, bottom = box
-    return top == bottom and right - left < 12 and top > picture.height // 2
+    s.capture("error box", window=box, places=[WHOLE])
 
 
 def check_contrast(name, picture, offset, places, exempt):
@@ -577,7 +569,7 @@ def main():
             return 1
 
         faults = []
-        for name, (picture, offset, places, exempt, allowed) in dark.pictures.items():
+        for name, (picture, offset, places, exempt) in dark.pictures.items():
             faults += check_contrast(name, picture, offset, places, exempt)
             checked = len(places) - len(exempt)
             reference = plain.pictures[name][0]
@@ -586,11 +578,6 @@ def main():
             if count == 0:
                 print("%s: %d labels checked, the same picture as without a theme" % (
                     name, checked))
-            elif allowed and reference.width == picture.width and \
-                    reference.height == picture.height and allowed(picture, box):
-                print("%s: %d labels checked, the same picture as without a theme but for "
-                      "the OK button's access key (%d pixels within %s)" % (
-                          name, checked, count, box))
             else:
                 faults.append("%s: not the picture it has without a theme (%s x %s against "
                               "%s x %s, %d pixels differ within %s)" % (
