@@ -40,17 +40,25 @@ void RateLabel::setRateText(const QString& text) {
 
 int RateLabel::textWidth() const { return contentsRect().width() - Indent; }
 
-QFont RateLabel::shownFont() const {
+const RateLabel::Shown& RateLabel::shown() const {
+    // Measured once for each text, font and width: the tooltip, the painting and the tests all
+    // ask, and each narrower stretch tried loads a font of its own.
+    const int width = textWidth();
+    if (m_shown && m_shown->text == text() && m_shown->width == width && m_shown->font == font())
+        return *m_shown;
     QFont narrowest = font();
     narrowest.setStretch(MinStretch);
-    QFont fitted = condensedToFit(font(), text(), textWidth(), MinStretch);
+    const QFont fitted = condensedToFit(font(), text(), width, MinStretch);
     // A text too wide even at the narrowest keeps the narrowest, so the most of it shows.
-    return fitsWidth(fitted, text(), textWidth()) ? fitted : narrowest;
+    const QFont drawn = fitsWidth(fitted, text(), width) ? fitted : narrowest;
+    m_shown = Shown{text(), width, font(), drawn,
+                    QFontMetricsF(drawn).elidedText(text(), Qt::ElideLeft, width)};
+    return *m_shown;
 }
 
-QString RateLabel::shownText() const {
-    return QFontMetricsF(shownFont()).elidedText(text(), Qt::ElideLeft, textWidth());
-}
+QFont RateLabel::shownFont() const { return shown().drawnFont; }
+
+QString RateLabel::shownText() const { return shown().drawnText; }
 
 bool RateLabel::fits() const { return shownText() == text(); }
 

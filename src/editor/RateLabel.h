@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <optional>
 
 namespace quorvel {
 
@@ -38,8 +39,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What is drawn, and the text, width and font it was measured for.
+    struct Shown {
+        QString text;
+        int width;
+        QFont font;
+        QFont drawnFont;
+        QString drawnText;
+    };
+
     int textWidth() const;
+    const Shown& shown() const;
     void updateToolTip();
+
+    mutable std::optional<Shown> m_shown;
 };
 
 }  // namespace quorvel

@@ -717,6 +717,38 @@ TEST(RateEditor, ARateWiderThanItsLabelShowsItsRightEndAndKeepsTheWholeText) {
     EXPECT_TRUE(label.toolTip().isEmpty());
 }
 
+// The measure of what is drawn is kept between paints: it must be taken again whenever the
+// text, the width or the font changes, however each one is changed.
+TEST(RateEditor, ARateLabelMeasuresAgainForANewTextWidthOrFont) {
+    RateLabel label(nullptr);
+    const QString whole = QStringLiteral("12.0000000000098765");
+    const int wide = static_cast<int>(QFontMetricsF(label.font()).horizontalAdvance(whole)) + 8;
+    label.resize(wide, 20);
+    label.setRateText(whole);
+    EXPECT_TRUE(label.fits());
+    EXPECT_EQ(label.shownText(), whole);
+    EXPECT_TRUE(label.toolTip().isEmpty());
+
+    label.resize(wide / 2, 20);
+    EXPECT_FALSE(label.fits());
+    EXPECT_TRUE(label.shownText().endsWith(QStringLiteral("98765")));
+    EXPECT_LT(label.shownText().size(), whole.size());
+
+    label.resize(wide, 20);
+    EXPECT_TRUE(label.fits());
+    EXPECT_EQ(label.shownText(), whole);
+
+    QFont larger = label.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    label.setFont(larger);
+    EXPECT_FALSE(label.fits());
+    EXPECT_EQ(label.toolTip(), whole);
+
+    label.setText(QStringLiteral("1."));
+    EXPECT_TRUE(label.fits());
+    EXPECT_EQ(label.shownText(), QStringLiteral("1."));
+}
+
 TEST(RateEditor, ShippedRatesAndEveryCaptionShowWhole) {
     OpenEditor open(",", test::defaultRatesFile());
     RateEditor& editor = *open.editor;
