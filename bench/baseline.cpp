@@ -14,6 +14,11 @@
 //                       the focus and adds a 1 to a readout where a panel has its own; every
 //                       access key clicks its button at once instead of after Qt's 100 ms
 //                       pressed look: the floor of a key's visible effect.
+//                       With --editor-controls too, "&Mise à jour" opens instead a window of
+//                       the rate editor's size holding plain Qt controls of the kinds, count
+//                       and places of the editor's (19 rows of an option button, a framed
+//                       figure, a caption, a picture and a country, an emblem, an explanation,
+//                       12 keys, 3 buttons): Qt's own cost of opening such a window.
 // QUORVEL_BENCH_QUIT_AFTER_MS=N in the environment quits N ms after the first window is shown,
 // so a smoke test can start each one and see it end.
 #include <QApplication>
@@ -24,6 +29,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
 #include <QWidget>
@@ -87,6 +93,11 @@ std::array<QLabel*, RowCount> makeRows(QWidget& window) {
 
 bool g_panelControls = false;
 bool g_instant = false;
+bool g_editorControls = false;
+
+// The rate editor's client area.
+constexpr int EditorWidthTwips = 6465;
+constexpr int EditorHeightTwips = 6900;
 
 // A button whose access key clicks it at once, without the pressed look Qt shows first.
 class InstantButton : public QPushButton {
@@ -147,6 +158,53 @@ void addPanelControls(QWidget& window) {
     print->setAutoDefault(false);
 }
 
+// A window with the controls of the rate editor, without anything of Quorvel.
+QWidget* makeEditorWindow() {
+    static const QPixmap picture = [] {
+        QPixmap pixmap(32, 32);
+        pixmap.fill(Qt::darkBlue);
+        return pixmap;
+    }();
+    auto* window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Baseline"));
+    window->setFixedSize(twipsSize(EditorWidthTwips, EditorHeightTwips));
+    for (int k = 0; k < RowCount; ++k) {
+        auto* option = new QRadioButton(window);
+        option->setGeometry(twipsRect(1860, 60 + 360 * k, 195, 255));
+        auto* rate = new QLabel(QStringLiteral("0,0220371"), window);
+        rate->setGeometry(twipsRect(2160, 360 * k, 735, 315));
+        rate->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        rate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* caption = new QLabel(QStringLiteral("100 NLG - Florin"), window);
+        caption->setGeometry(twipsRect(3000, 60 + 360 * k, 1515, 255));
+        auto* flag = new QLabel(window);
+        flag->setGeometry(twipsRect(4560, 360 * k - 60, 480, 480));
+        flag->setPixmap(picture);
+        auto* country = new QLabel(QStringLiteral("Pays-Bas"), window);
+        country->setGeometry(twipsRect(5160, 60 + 360 * k, 1035, 255));
+    }
+    auto* emblem = new QLabel(window);
+    emblem->setGeometry(twipsRect(720, 60, 480, 480));
+    emblem->setPixmap(picture);
+    auto* explanation =
+        new QLabel(QStringLiteral("Selectionnez une monnaie puis tapez son nouveau taux"), window);
+    explanation->setGeometry(twipsRect(180, 660, 1515, 1455));
+    explanation->setWordWrap(true);
+    for (int key = 0; key < 12; ++key) {
+        auto* button = new QPushButton(QString::number(key), window);
+        button->setGeometry(twipsRect(180 + 540 * (key % 3), 2520 + 540 * (key / 3), 435, 435));
+        button->setAutoDefault(false);
+    }
+    const char* captions[] = {"&Imprimer", "&Enregistrer", "&Quitter"};
+    for (int k = 0; k < 3; ++k) {
+        auto* button = new QPushButton(QString::fromUtf8(captions[k]), window);
+        button->setGeometry(twipsRect(360, 4920 + 600 * k, 1215, 375));
+        button->setAutoDefault(false);
+    }
+    return window;
+}
+
 // A new window, then this one closed: the smallest switch between two windows.
 void addSwitch(QWidget* window) {
     if (g_panelControls) addPanelControls(*window);
@@ -172,7 +230,13 @@ void addSwitch(QWidget* window) {
         auto* update = new InstantButton(QStringLiteral("&Mise à jour"), window);
         update->setGeometry(twipsRect(3180, 6240, 1215, 375));
         update->setAutoDefault(false);
-        QObject::connect(update, &QPushButton::clicked, window, switchWindow);
+        if (g_editorControls)
+            QObject::connect(update, &QPushButton::clicked, window, [window] {
+                makeEditorWindow()->show();
+                window->close();
+            });
+        else
+            QObject::connect(update, &QPushButton::clicked, window, switchWindow);
         auto* readout = new QLabel(QStringLiteral("0,"), window);
         readout->setGeometry(twipsRect(240, 4860, 1575, 375));
         readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -200,6 +264,7 @@ int main(int argc, char* argv[]) {
 #if BENCH_MODE == BENCH_SWITCH
     g_panelControls = QCoreApplication::arguments().contains(QStringLiteral("--panel-controls"));
     g_instant = QCoreApplication::arguments().contains(QStringLiteral("--instant"));
+    g_editorControls = QCoreApplication::arguments().contains(QStringLiteral("--editor-controls"));
     addSwitch(window);
 #else
     const std::array<QLabel*, RowCount> labels = makeRows(*window);
