@@ -46,15 +46,19 @@ constexpr RoleColours LightColours[] = {
 };
 static_assert(std::size(LightColours) == QPalette::NColorRoles);
 
-// Every role of every group, so that nothing falls back on the desktop's colours.
-QPalette lightPalette() {
-    QPalette palette;
-    for (const RoleColours& colours : LightColours) {
-        const QColor shown = QColor::fromRgba(colours.shown);
-        palette.setColor(QPalette::Active, colours.role, shown);
-        palette.setColor(QPalette::Inactive, colours.role, shown);
-        palette.setColor(QPalette::Disabled, colours.role, QColor::fromRgba(colours.disabled));
-    }
+// Every role of every group, so that nothing falls back on the desktop's colours. Made once:
+// the style asks for it each time the application's palette is made anew.
+const QPalette& lightPalette() {
+    static const QPalette palette = [] {
+        QPalette made;
+        for (const RoleColours& colours : LightColours) {
+            const QColor shown = QColor::fromRgba(colours.shown);
+            made.setColor(QPalette::Active, colours.role, shown);
+            made.setColor(QPalette::Inactive, colours.role, shown);
+            made.setColor(QPalette::Disabled, colours.role, QColor::fromRgba(colours.disabled));
+        }
+        return made;
+    }();
     return palette;
 }
 

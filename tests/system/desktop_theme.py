@@ -32,7 +32,7 @@ from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
-from xserver import PrivateDisplay, press_keys  # noqa: E402
+from xserver import PrivateDisplay, press_keys, window_name  # noqa: E402
 
 SCREEN = (1024, 768)
 # GNOME's dark style through Qt's GTK platform theme, and a style other than the windows' own,
@@ -261,8 +261,6 @@ class Session:
         self.x = x
         self.root = x.screen().root
         self.pid_atom = x.intern_atom("_NET_WM_PID")
-        self.name_atom = x.intern_atom("_NET_WM_NAME")
-        self.utf8_atom = x.intern_atom("UTF8_STRING")
         self.data = os.path.join(folder, "data")
         for sub in ("data", "home", "runtime"):
             os.makedirs(os.path.join(folder, sub), mode=0o700)
@@ -301,12 +299,7 @@ class Session:
     # The program's windows.
 
     def name_of(self, window):
-        prop = window.get_full_property(self.name_atom, self.utf8_atom)
-        if prop is not None:
-            value = prop.value
-            return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
-        name = window.get_wm_name()
-        return name if isinstance(name, str) else ""
+        return window_name(self.x, window)
 
     def windows(self):
         """The program's viewable top-level windows: (window, name, is a popup)."""

@@ -26,7 +26,7 @@ from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
-from xserver import PrivateDisplay, press_keys  # noqa: E402
+from xserver import PrivateDisplay, press_keys, window_name  # noqa: E402
 
 RATES_FILE = re.compile(rb"\A(?:[0-9.E+-]*\r\n){19}\Z")
 BOX_TITLES = {"Erreur", "ATTENTION"}
@@ -64,8 +64,6 @@ class Monkey:
         self.x.set_error_handler(lambda *args: None)
         self.root = self.x.screen().root
         self.pid_atom = self.x.intern_atom("_NET_WM_PID")
-        self.name_atom = self.x.intern_atom("_NET_WM_NAME")
-        self.utf8_atom = self.x.intern_atom("UTF8_STRING")
         self.protocols_atom = self.x.intern_atom("WM_PROTOCOLS")
         self.delete_atom = self.x.intern_atom("WM_DELETE_WINDOW")
 
@@ -94,12 +92,7 @@ class Monkey:
         sys.exit(1)
 
     def window_name(self, window):
-        prop = window.get_full_property(self.name_atom, self.utf8_atom)
-        if prop is not None:
-            value = prop.value
-            return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
-        name = window.get_wm_name()
-        return name if isinstance(name, str) else ""
+        return window_name(self.x, window)
 
     def windows(self):
         """The program's visible windows: (tool windows, message boxes, popups), each (window, name)."""

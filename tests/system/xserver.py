@@ -21,6 +21,27 @@ def press_keys(connection, combo):
     connection.sync()
 
 
+_atoms = {}
+
+
+def _atom(connection, name):
+    key = (id(connection), name)
+    if key not in _atoms:
+        _atoms[key] = connection.intern_atom(name)
+    return _atoms[key]
+
+
+def window_name(connection, window):
+    """The window's title: _NET_WM_NAME in UTF-8, else WM_NAME, else empty."""
+    prop = window.get_full_property(_atom(connection, "_NET_WM_NAME"),
+                                    _atom(connection, "UTF8_STRING"))
+    if prop is not None:
+        value = prop.value
+        return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
+    name = window.get_wm_name()
+    return name if isinstance(name, str) else ""
+
+
 class PrivateDisplay:
     """Xvfb with one screen of the given geometry, on a free display it picks itself.
 
