@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
+#include <cmath>
 
 namespace quorvel {
 
@@ -21,13 +23,25 @@ bool fitsWidth(const QFont& font, const QString& text, int width) {
 }  // namespace
 
 QFont condensedToFit(const QFont& font, const QString& text, int width, int minStretch) {
-    if (fitsWidth(font, text, width)) return font;
-    // Hinting keeps advances from scaling exactly with the stretch: try each step down.
-    for (int stretch = 99; stretch >= minStretch; --stretch) {
+    const qreal full = QFontMetricsF(font).horizontalAdvance(text);
+    if (full <= width) return font;
+    // The widest stretch from 99 down that fits. Each stretch tried loads a font of its own, as
+    // dear as a fifth of the editor's opening, so the search starts beside the stretch that the
+    // full width points to: hinting keeps advances from scaling exactly with the stretch, but a
+    // wider stretch never draws narrower.
+    const auto narrowed = [&](int stretch) {
         QFont narrower = font;
         narrower.setStretch(stretch);
-        if (fitsWidth(narrower, text, width)) return narrower;
+        return narrower;
+    };
+    const int pointed = static_cast<int>(std::floor(100.0 * width / full));
+    int stretch = std::clamp(pointed + 1, minStretch, 99);
+    if (fitsWidth(narrowed(stretch), text, width)) {
+        while (stretch < 99 && fitsWidth(narrowed(stretch + 1), text, width)) ++stretch;
+        return narrowed(stretch);
     }
+    for (--stretch; stretch >= minStretch; --stretch)
+        if (fitsWidth(narrowed(stretch), text, width)) return narrowed(stretch);
     return font;
 }
 

@@ -5,18 +5,33 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QPixmapCache>
 
-#include "ui/Flags.h"
 #include "ui/Look.h"
 #include "ui/QtDialogs.h"
 
 namespace quorvel {
+namespace {
+
+QIcon unseenIcon() {
+    QPixmap pixel(1, 1);
+    pixel.fill(Qt::transparent);
+    return QIcon(pixel);
+}
+
+}  // namespace
 
 void setUpApplication(QApplication&) {
     QApplication::setApplicationName(QStringLiteral("quorvel"));
     QApplication::setDesktopFileName(QStringLiteral("quorvel"));
-    QApplication::setWindowIcon(appIcon());
+    // Every window of the program sets the program's icon itself (setupFixedWindow, the message
+    // boxes). The application's icon is what a window made without one takes, the menus and
+    // tooltips, whose icon is never seen; yet Qt converts every size of it for the window system
+    // whenever such a window is made, and once more for every other window, before that window's
+    // own icon replaces it. A one-pixel icon costs nothing to convert.
+    QApplication::setWindowIcon(unseenIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     holdLook();
     // The style caches the bevels it draws under keys that include each window's palette, and

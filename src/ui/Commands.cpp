@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -103,6 +104,12 @@ bool Commands::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::KeyRelease:
             return isEnterKey(*static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            // A popup takes the keys but leaves the focus where it is: Qt tells the focused
+            // button when one opens and closes, and the button asks to be drawn again, looking as
+            // it did. That repaint, with whatever it overlaps, came before the popup's own.
+            return static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
         case QEvent::Shortcut:
             // A letter shared by two buttons goes to Qt, which moves the focus between them.
             if (static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false;

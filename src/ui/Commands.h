@@ -37,6 +37,8 @@ namespace quorvel {
 //   shows pressed for a moment. Qt would show the pressed look first and click only 100 ms later,
 //   which delays every window switch. A letter shared by two buttons only moves the focus, as Qt
 //   has it. The letters of menus and popups trigger their entries at once already.
+// - A popup leaves the focused button as it looks: the focus stays on it while the popup has the
+//   keys, so the repaint Qt asks for when the popup opens and closes is skipped.
 class Commands final : public QObject {
 public:
     using Handler = std::function<void()>;

@@ -749,6 +749,35 @@ TEST(RateEditor, ARateLabelMeasuresAgainForANewTextWidthOrFont) {
     EXPECT_EQ(label.shownText(), QStringLiteral("1."));
 }
 
+// The font is narrowed to the widest stretch, from 99 down, that fits, or left as it is when
+// none does: the same answer as trying each stretch in turn, for widths on both sides of the
+// text's own, although far fewer stretches are tried.
+TEST(RateEditor, ATextIsNarrowedToTheWidestStretchThatFits) {
+    const QFont font = defaultFont();
+    const auto advance = [&](const QString& text, int stretch) {
+        QFont narrower = font;
+        narrower.setStretch(stretch);
+        return QFontMetricsF(narrower).horizontalAdvance(text);
+    };
+    for (const QString text : {QStringLiteral("0,0195583"), QStringLiteral("12.0000000000098765"),
+                               QStringLiteral("IEP - Livre irlandaise"), QStringLiteral("7")}) {
+        const qreal full = QFontMetricsF(font).horizontalAdvance(text);
+        for (int percent = 80; percent <= 101; ++percent) {
+            const int width = static_cast<int>(full * percent / 100);
+            SCOPED_TRACE(text.toStdString() + " in " + std::to_string(width) + " px");
+            const QFont fitted = condensedToFit(font, text, width, RateLabel::MinStretch);
+            int widest = 0;
+            if (full > width)
+                for (int stretch = 99; stretch >= RateLabel::MinStretch && widest == 0; --stretch)
+                    if (advance(text, stretch) <= width) widest = stretch;
+            if (widest == 0)
+                EXPECT_EQ(fitted, font);
+            else
+                EXPECT_EQ(fitted.stretch(), widest);
+        }
+    }
+}
+
 TEST(RateEditor, ShippedRatesAndEveryCaptionShowWhole) {
     OpenEditor open(",", test::defaultRatesFile());
     RateEditor& editor = *open.editor;

@@ -295,6 +295,55 @@ TEST_F(LoneMainWindow, AccessKeysAndThePopupsLettersActAtOnce) {
     EXPECT_EQ(navigator.calls, (std::vector<std::string>{"openPanel 2", "quit"}));
 }
 
+// Counts the paints of a window and of everything in it.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget& window) : m_window(window) { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &m_window)
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+};
+
+// The popup keeps the focus on the button that had it, which looks the same meanwhile: nothing
+// of the window is drawn again when the popup opens, nor when it closes.
+TEST_F(LoneMainWindow, APopupDrawsNothingOfTheWindowAgain) {
+    QApplication::setActiveWindow(window);
+    window->cmdCalculette->setFocus();
+    QTest::qWait(50);
+    const QImage before = window->grab().toImage();
+    QWidget* focusedMeanwhile = nullptr;
+    QImage meanwhile;
+    int paints = 0;
+    {
+        PaintCounter counter(*window);
+        QTimer::singleShot(0, [&] {
+            QTest::qWait(50);
+            focusedMeanwhile = QApplication::focusWidget();
+            // The picture is drawn anew, widget by widget: those paints are the test's own.
+            const int drawnSoFar = counter.count;
+            meanwhile = window->grab().toImage();
+            counter.count = drawnSoFar;
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        });
+        window->onCmdConversionClicked();
+        QTest::qWait(50);
+        paints = counter.count;
+    }
+    EXPECT_EQ(focusedMeanwhile, window->cmdCalculette);
+    EXPECT_EQ(meanwhile, before);
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(QApplication::focusWidget(), window->cmdCalculette);
+}
+
 TEST_F(LoneMainWindow, EnterClicksTheFocusedButton) {
     QApplication::setActiveWindow(window);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {

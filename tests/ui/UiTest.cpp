@@ -49,7 +49,10 @@ TEST(WindowFrame, FixedClientSizeAndNoTitleBarButtons) {
     setupFixedWindow(untitled, QStringLiteral("frmSommaire"), QString(), 4590, 2100,
                      TitleBar::None);
     EXPECT_FALSE(untitled.windowFlags().testFlag(Qt::WindowTitleHint));
-    EXPECT_FALSE(untitled.windowIcon().isNull());
+    // The program's own icon, in the sizes of title bars and task bars: a window without one
+    // would take the application's, a single pixel that only menus and tooltips carry.
+    for (const QWidget* shown : {&window, &untitled})
+        EXPECT_TRUE(shown->windowIcon().availableSizes().contains(QSize(32, 32)));
 }
 
 TEST(WindowFrame, CentresTheOuterSizeOnTheScreen) {
@@ -239,6 +242,8 @@ TEST(QtDialogs, TheQuestionAnswersYesByDefault) {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), QStringLiteral("     Enregistrer avant de quitter ?"));
         EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        // Its window carries the program's icon, as the windows do.
+        EXPECT_TRUE(box->windowIcon().availableSizes().contains(QSize(32, 32)));
         QTest::keyClick(box, Qt::Key_Return);
     });
     EXPECT_EQ(dialogs.askYesNo("     Enregistrer avant de quitter ?", "ATTENTION"), Answer::Yes);
