@@ -19,11 +19,16 @@
 //                       and places of the editor's (19 rows of an option button, a framed
 //                       figure, a caption, a picture and a country, an emblem, an explanation,
 //                       12 keys, 3 buttons): Qt's own cost of opening such a window.
+//                       With --editor-texts, that window's controls carry the editor's own
+//                       texts (the currencies' captions and countries, the shipped rates, the
+//                       explanation, the keys' and buttons' captions) in its fonts (Liberation
+//                       Sans at 10 and 12 pixels): Qt's own cost of laying out and drawing them.
 // QUORVEL_BENCH_QUIT_AFTER_MS=N in the environment quits N ms after the first window is shown,
 // so a smoke test can start each one and see it end.
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QFont>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -35,7 +40,9 @@
 #include <QWidget>
 #include <array>
 #include <cstdlib>
+#include <string_view>
 
+#include "currency/CurrencyTable.h"
 #include "ui/Twips.h"
 
 #define BENCH_LABELS_TIMER 1
@@ -94,6 +101,7 @@ std::array<QLabel*, RowCount> makeRows(QWidget& window) {
 bool g_panelControls = false;
 bool g_instant = false;
 bool g_editorControls = false;
+bool g_editorTexts = false;
 
 // The rate editor's client area.
 constexpr int EditorWidthTwips = 6465;
@@ -158,7 +166,27 @@ void addPanelControls(QWidget& window) {
     print->setAutoDefault(false);
 }
 
-// A window with the controls of the rate editor, without anything of Quorvel.
+// The rates of the shipped rates file, as the editor shows them.
+const std::array<const char*, RowCount> ShippedRates{
+    "6,55957",  "1,1789",    "0,0195583", "40,3399", "0,0220371", "1,93627",  "0,074501",
+    "0,787564", "0,7111",    "3,4075",    "1,66386", "2,00482",   "0,016168", "0,094696",
+    "0,08855",  "0,0594573", "0,137603",  "1,8004",  "1,3373",
+};
+
+QFont editorFont(int pixels) {
+    QFont font;
+    font.setFamilies(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("sans-serif")});
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QString viewText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A window with the controls of the rate editor, without anything of Quorvel: Qt's default font
+// and one text repeated on every row, or, with --editor-texts, the editor's texts and fonts.
 QWidget* makeEditorWindow() {
     static const QPixmap picture = [] {
         QPixmap pixmap(32, 32);
@@ -169,30 +197,44 @@ QWidget* makeEditorWindow() {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Baseline"));
     window->setFixedSize(twipsSize(EditorWidthTwips, EditorHeightTwips));
+    if (g_editorTexts) window->setFont(editorFont(10));
     for (int k = 0; k < RowCount; ++k) {
+        const auto row = static_cast<std::size_t>(k);
+        const quorvel::CurrencyInfo& currency = quorvel::CurrencyTable[row + 1];
         auto* option = new QRadioButton(window);
         option->setGeometry(twipsRect(1860, 60 + 360 * k, 195, 255));
-        auto* rate = new QLabel(QStringLiteral("0,0220371"), window);
+        auto* rate = new QLabel(
+            g_editorTexts ? QString::fromLatin1(ShippedRates[row]) : QStringLiteral("0,0220371"),
+            window);
         rate->setGeometry(twipsRect(2160, 360 * k, 735, 315));
         rate->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         rate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* caption = new QLabel(QStringLiteral("100 NLG - Florin"), window);
+        auto* caption = new QLabel(
+            g_editorTexts ? viewText(currency.caption) : QStringLiteral("100 NLG - Florin"),
+            window);
         caption->setGeometry(twipsRect(3000, 60 + 360 * k, 1515, 255));
         auto* flag = new QLabel(window);
         flag->setGeometry(twipsRect(4560, 360 * k - 60, 480, 480));
         flag->setPixmap(picture);
-        auto* country = new QLabel(QStringLiteral("Pays-Bas"), window);
+        auto* country = new QLabel(
+            g_editorTexts ? viewText(currency.country) : QStringLiteral("Pays-Bas"), window);
         country->setGeometry(twipsRect(5160, 60 + 360 * k, 1035, 255));
     }
     auto* emblem = new QLabel(window);
     emblem->setGeometry(twipsRect(720, 60, 480, 480));
     emblem->setPixmap(picture);
-    auto* explanation =
-        new QLabel(QStringLiteral("Selectionnez une monnaie puis tapez son nouveau taux"), window);
+    auto* explanation = new QLabel(
+        g_editorTexts ? QStringLiteral("Modification  et enregistrement de la valeur des autres "
+                                       "monnaies par rapport à l'EURO.")
+                      : QStringLiteral("Selectionnez une monnaie puis tapez son nouveau taux"),
+        window);
     explanation->setGeometry(twipsRect(180, 660, 1515, 1455));
     explanation->setWordWrap(true);
+    if (g_editorTexts) explanation->setFont(editorFont(12));
+    const char* keys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", "C", ","};
     for (int key = 0; key < 12; ++key) {
-        auto* button = new QPushButton(QString::number(key), window);
+        auto* button = new QPushButton(
+            g_editorTexts ? QString::fromLatin1(keys[key]) : QString::number(key), window);
         button->setGeometry(twipsRect(180 + 540 * (key % 3), 2520 + 540 * (key / 3), 435, 435));
         button->setAutoDefault(false);
     }
@@ -264,7 +306,9 @@ int main(int argc, char* argv[]) {
 #if BENCH_MODE == BENCH_SWITCH
     g_panelControls = QCoreApplication::arguments().contains(QStringLiteral("--panel-controls"));
     g_instant = QCoreApplication::arguments().contains(QStringLiteral("--instant"));
-    g_editorControls = QCoreApplication::arguments().contains(QStringLiteral("--editor-controls"));
+    g_editorTexts = QCoreApplication::arguments().contains(QStringLiteral("--editor-texts"));
+    g_editorControls = g_editorTexts ||
+                       QCoreApplication::arguments().contains(QStringLiteral("--editor-controls"));
     addSwitch(window);
 #else
     const std::array<QLabel*, RowCount> labels = makeRows(*window);
