@@ -110,8 +110,7 @@ public:
             QPainter into(&image);
             draw(&atOrigin, &into);
         }
-        if (m_pictures.empty())
-            QTimer::singleShot(0, &m_owner, [this] { m_pictures.clear(); });
+        if (m_pictures.empty()) QTimer::singleShot(0, &m_owner, [this] { m_pictures.clear(); });
         m_pictures.emplace_back(key, QPixmap::fromImage(std::move(image)));
         painter.drawPixmap(option.rect.topLeft(), m_pictures.back().second);
         return true;
