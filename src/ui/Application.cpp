@@ -36,8 +36,8 @@ void setUpApplication(QApplication&) {
     holdLook();
     // The style caches the bevels it draws under keys that include each window's palette, and
     // every window made anew has a palette of its own: with the default 10 MB the cache would
-    // fill with bevels of windows long closed. The bevels are drawn straight into each window
-    // instead, as quickly: the cache's pictures were 0.14 MiB resident for no gain.
+    // fill with bevels of windows long closed: the cache's pictures were 0.14 MiB resident for no
+    // gain. The program's style keeps a bevel only for the rest of the paint that drew it.
     QPixmapCache::setCacheLimit(0);
 }
 

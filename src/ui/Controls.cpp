@@ -7,13 +7,15 @@ namespace quorvel {
 
 QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& text, int left,
                   int top, int width, int height, const LabelStyle& style) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    // The format first: set after the text, it would have the label take its text anew.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setObjectName(objectName);
     label->setGeometry(twipsRect(left, top, width, height));
     label->setAlignment(style.alignment);
     label->setFont(style.font);
     label->setWordWrap(style.wrap);
-    label->setTextFormat(Qt::PlainText);
     if (style.border == Border::Single) {
         // A plain line, so the box shows on white sheets as on grey windows.
         label->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -5,10 +5,15 @@
 #include <QDialogButtonBox>
 #include <QFont>
 #include <QIcon>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QProxyStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
 #include <QToolTip>
 #include <iterator>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -62,6 +67,75 @@ const QPalette& lightPalette() {
     return palette;
 }
 
+// Fusion draws a push button's bevel whole into a picture of its own and copies that picture into
+// the window; with Qt's pixmap cache off (Application.cpp) it does so for every button it paints,
+// though a keypad's twelve keys share one size and one look. A picture drawn here is kept until
+// the event loop turns again, so the rest of that paint copies it: nothing stays resident between
+// two paints. The picture is Fusion's own, drawn onto a clear one of the same size, so every
+// pixel is what Fusion would have put there.
+class BevelPictures {
+public:
+    // The pictures go when the event loop next turns, or with owner.
+    explicit BevelPictures(QObject& owner) : m_owner(owner) {}
+
+    // Draws the bevel of option with draw (the base style's), or copies it when this paint has
+    // drawn it already; false where Fusion draws it straight into the window or the picture would
+    // be large, which the caller then leaves to the base style.
+    template <typename Draw>
+    bool paint(const QStyleOption& option, QPainter& painter, Draw draw) {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option);
+        if (!button || (button->features & QStyleOptionButton::Flat) || option.rect.isEmpty() ||
+            option.rect.width() * option.rect.height() > MaxPixels)
+            return false;
+        if ((painter.deviceTransform().type() | painter.worldTransform().type()) >
+                QTransform::TxTranslate ||
+            painter.device()->devicePixelRatio() != 1.0 || qApp->devicePixelRatio() != 1.0)
+            return false;
+
+        const Key key{static_cast<unsigned>(option.state.toInt()), option.direction,
+                      option.palette.cacheKey(), option.rect.size(),
+                      (button->features & QStyleOptionButton::DefaultButton) != 0};
+        for (const auto& [kept, picture] : m_pictures) {
+            if (kept == key) {
+                painter.drawPixmap(option.rect.topLeft(), picture);
+                return true;
+            }
+        }
+
+        QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(0);
+        {
+            QStyleOptionButton atOrigin(*button);
+            atOrigin.rect.moveTopLeft(QPoint(0, 0));
+            QPainter into(&image);
+            draw(&atOrigin, &into);
+        }
+        if (m_pictures.empty()) QTimer::singleShot(0, &m_owner, [this] { m_pictures.clear(); });
+        m_pictures.emplace_back(key, QPixmap::fromImage(std::move(image)));
+        painter.drawPixmap(option.rect.topLeft(), m_pictures.back().second);
+        return true;
+    }
+
+private:
+    // What Fusion's bevel depends on: the state, direction and palette (its own cache's key),
+    // the size, and whether the button is the default one.
+    struct Key {
+        unsigned state;
+        Qt::LayoutDirection direction;
+        qint64 palette;
+        QSize size;
+        bool isDefault;
+        bool operator==(const Key&) const = default;
+    };
+
+    // A keypad's key is 29 by 29 pixels and a panel's buttons 81 by 25; a large bevel is drawn
+    // once a window anyway.
+    static constexpr int MaxPixels = 64 * 64;
+
+    QObject& m_owner;
+    std::vector<std::pair<Key, QPixmap>> m_pictures;
+};
+
 // Fusion with the light palette, whatever colours the desktop's theme offers, and with the
 // buttons of message boxes in the order they have without a desktop theme (Yes before No).
 class HeldStyle final : public QProxyStyle {
@@ -81,11 +155,24 @@ public:
     }
     using QProxyStyle::polish;
 
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelButtonCommand && option && painter &&
+            m_bevels.paint(*option, *painter, [&](const QStyleOption* at, QPainter* into) {
+                QProxyStyle::drawPrimitive(element, at, into, widget);
+            }))
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_DialogButtonLayout) return QDialogButtonBox::WinLayout;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+
+private:
+    mutable BevelPictures m_bevels{*this};
 };
 
 }  // namespace

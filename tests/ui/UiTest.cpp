@@ -1,13 +1,20 @@
-// The Qt side of ui/: twips, fixed windows, centring, flags and the message-box texts.
+// The Qt side of ui/: twips, fixed windows, centring, flags, the message-box texts and the
+// button bevels.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QWidget>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "currency/CurrencyTable.h"
 #include "support/FakeServices.h"
@@ -207,6 +214,71 @@ TEST(Flags, TheIconHoldsTheEuropeanFlagAtTheSizesOfTitleAndTaskBars) {
 
 namespace quorvel {
 namespace {
+
+// The program's style copies a bevel it has drawn in the same paint for a button of the same look;
+// every bevel must still be Fusion's own, in its place, whatever came before it in that paint.
+TEST(Bevels, EveryButtonShowsFusionsOwnBevelWhenTheyShareOnePaint) {
+    QPalette other = QApplication::palette();
+    other.setColor(QPalette::Button, QColor(0x40, 0x60, 0x90));
+    struct Case {
+        const char* what;
+        QStyle::State state;
+        QStyleOptionButton::ButtonFeatures features;
+        QSize size;
+        bool otherPalette;
+    };
+    const QStyle::State shown = QStyle::State_Enabled | QStyle::State_Raised;
+    const std::vector<Case> cases{
+        {"a key", shown, {}, {29, 29}, false},
+        {"the same key again", shown, {}, {29, 29}, false},
+        {"a key held down", QStyle::State_Enabled | QStyle::State_Sunken, {}, {29, 29}, false},
+        {"a focused key",
+         shown | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange,
+         {},
+         {29, 29},
+         false},
+        {"a key under the mouse", shown | QStyle::State_MouseOver, {}, {29, 29}, false},
+        {"a disabled key", QStyle::State_Raised, {}, {29, 29}, false},
+        {"the default button", shown, QStyleOptionButton::DefaultButton, {29, 29}, false},
+        {"another palette", shown, {}, {29, 29}, true},
+        {"a wider button", shown, {}, {81, 25}, false},
+        {"the wider button again", shown, {}, {81, 25}, false},
+        {"a large button", shown, {}, {304, 73}, false},
+        {"a flat button held down",
+         QStyle::State_Enabled | QStyle::State_Sunken,
+         QStyleOptionButton::Flat,
+         {29, 29},
+         false},
+        {"the first key once more", shown, {}, {29, 29}, false},
+    };
+
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_TRUE(fusion);
+    const auto paintAll = [&](const QStyle& style) {
+        QImage sheet(420, 40 * static_cast<int>(cases.size()), QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        int top = 3;
+        for (const Case& c : cases) {
+            QStyleOptionButton option;
+            option.state = c.state;
+            option.features = c.features;
+            option.palette = c.otherPalette ? other : QApplication::palette();
+            option.rect = QRect(QPoint(5 + top % 7, top), c.size);
+            style.drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter);
+            top += 40;
+        }
+        return sheet;
+    };
+
+    // One paint: no turn of the event loop between the buttons.
+    const QImage drawn = paintAll(*QApplication::style());
+    const QImage expected = paintAll(*fusion);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const QRect band(0, 40 * static_cast<int>(k), drawn.width(), 40);
+        EXPECT_EQ(drawn.copy(band), expected.copy(band)) << cases[k].what;
+    }
+}
 
 TEST(QtDialogs, AClickStartedBeforeABoxWaitsUntilTheBoxIsAnswered) {
     QWidget window;
