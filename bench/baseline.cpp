@@ -22,7 +22,8 @@
 //                       With --editor-texts, that window's controls carry the editor's own
 //                       texts (the currencies' captions and countries, the shipped rates, the
 //                       explanation, the keys' and buttons' captions) in its fonts (Liberation
-//                       Sans at 10 and 12 pixels): Qt's own cost of laying out and drawing them.
+//                       Sans at 10 and 12 pixels, the first window in the 10 pixels already):
+//                       Qt's own cost of laying out and drawing them.
 // QUORVEL_BENCH_QUIT_AFTER_MS=N in the environment quits N ms after the first window is shown,
 // so a smoke test can start each one and see it end.
 #include <QApplication>
@@ -197,7 +198,6 @@ QWidget* makeEditorWindow() {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Baseline"));
     window->setFixedSize(twipsSize(EditorWidthTwips, EditorHeightTwips));
-    if (g_editorTexts) window->setFont(editorFont(10));
     for (int k = 0; k < RowCount; ++k) {
         const auto row = static_cast<std::size_t>(k);
         const quorvel::CurrencyInfo& currency = quorvel::CurrencyTable[row + 1];
@@ -307,6 +307,9 @@ int main(int argc, char* argv[]) {
     g_panelControls = QCoreApplication::arguments().contains(QStringLiteral("--panel-controls"));
     g_instant = QCoreApplication::arguments().contains(QStringLiteral("--instant"));
     g_editorTexts = QCoreApplication::arguments().contains(QStringLiteral("--editor-texts"));
+    // The first window in the editor's font too, which is then loaded before the key, as the
+    // program's main window has it loaded.
+    if (g_editorTexts) QApplication::setFont(editorFont(10));
     g_editorControls = g_editorTexts ||
                        QCoreApplication::arguments().contains(QStringLiteral("--editor-controls"));
     addSwitch(window);
