@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QFile>
 #include <QFont>
 #include <QKeySequence>
 #include <QLabel>
@@ -167,12 +168,18 @@ void addPanelControls(QWidget& window) {
     print->setAutoDefault(false);
 }
 
-// The rates of the shipped rates file, as the editor shows them.
-const std::array<const char*, RowCount> ShippedRates{
-    "6,55957",  "1,1789",    "0,0195583", "40,3399", "0,0220371", "1,93627",  "0,074501",
-    "0,787564", "0,7111",    "3,4075",    "1,66386", "2,00482",   "0,016168", "0,094696",
-    "0,08855",  "0,0594573", "0,137603",  "1,8004",  "1,3373",
-};
+// The rates of the shipped rates file, as the editor shows them on a French desktop.
+std::array<QString, RowCount> shippedRates() {
+    std::array<QString, RowCount> rates;
+    QFile file(QStringLiteral(QUORVEL_BENCH_DATA "/Change.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    for (QString& rate : rates)
+        rate = QString::fromLatin1(file.readLine())
+                   .trimmed()
+                   .replace(QLatin1Char('.'), QLatin1Char(','));
+    return rates;
+}
 
 QFont editorFont(int pixels) {
     QFont font;
@@ -198,14 +205,14 @@ QWidget* makeEditorWindow() {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Baseline"));
     window->setFixedSize(twipsSize(EditorWidthTwips, EditorHeightTwips));
+    static const std::array<QString, RowCount> rates =
+        g_editorTexts ? shippedRates() : std::array<QString, RowCount>{};
     for (int k = 0; k < RowCount; ++k) {
         const auto row = static_cast<std::size_t>(k);
         const quorvel::CurrencyInfo& currency = quorvel::CurrencyTable[row + 1];
         auto* option = new QRadioButton(window);
         option->setGeometry(twipsRect(1860, 60 + 360 * k, 195, 255));
-        auto* rate = new QLabel(
-            g_editorTexts ? QString::fromLatin1(ShippedRates[row]) : QStringLiteral("0,0220371"),
-            window);
+        auto* rate = new QLabel(g_editorTexts ? rates[row] : QStringLiteral("0,0220371"), window);
         rate->setGeometry(twipsRect(2160, 360 * k, 735, 315));
         rate->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         rate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

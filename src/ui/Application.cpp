@@ -34,10 +34,9 @@ void setUpApplication(QApplication&) {
     QApplication::setWindowIcon(unseenIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     holdLook();
-    // The style caches the bevels it draws under keys that include each window's palette, and
-    // every window made anew has a palette of its own: with the default 10 MB the cache would
-    // fill with bevels of windows long closed: the cache's pictures were 0.14 MiB resident for no
-    // gain. The program's style keeps a bevel only for the rest of the paint that drew it.
+    // Qt's pixmap cache would keep every bevel the style has drawn, the main window's title
+    // button among them (0.14 MiB resident for the main window alone). The program's style keeps
+    // a bevel only for the rest of the paint that drew it instead (Look.cpp).
     QPixmapCache::setCacheLimit(0);
 }
 

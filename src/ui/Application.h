@@ -8,9 +8,10 @@ class QApplication;
 
 namespace quorvel {
 
-// Program name and icon, the program's own look whatever the desktop's theme, no end of the
-// program when its last window closes (windows close before the next one opens: only the main
-// window's "Quitter" ends it), and no pixmap cache. Qt's own translations (Oui/Non on a French
+// Program name, a one-pixel application icon (every window sets the program's own), the
+// program's own look whatever the desktop's theme, no end of the program when its last window
+// closes (windows close before the next one opens: only the main window's "Quitter" ends it), and
+// no pixmap cache. Qt's own translations (Oui/Non on a French
 // system) come with the first message box (QtDialogs.cpp).
 void setUpApplication(QApplication& app);
 
