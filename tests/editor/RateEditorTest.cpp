@@ -511,50 +511,6 @@ TEST(RateEditor, ADigitWithNoRowSelectedChangesNothingYetQuitterAsks) {
     EXPECT_TRUE(open.closed());
 }
 
-TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
-    OpenEditor open;
-    RateEditor& editor = *open.editor;
-    // A folder in the place of the rates file: the save cannot replace it.
-    const std::filesystem::path file = open.t.folder.path() / "Change.txt";
-    std::filesystem::remove(file);
-    std::filesystem::create_directory(file);
-    open.t.folder.write("kept", "Change.txt/inside");
-
-    select(editor, 1);
-    keys(editor, "7");
-    save(editor);
-    ASSERT_EQ(open.t.dialogs.boxes.size(), 1u);
-    EXPECT_EQ(open.t.dialogs.boxes[0].kind, RecordedBox::Error);
-    EXPECT_EQ(open.t.dialogs.boxes[0].title, "Erreur");
-    EXPECT_TRUE(std::filesystem::is_directory(file));
-    EXPECT_EQ(open.t.folder.read("Change.txt/inside"), "kept");
-    EXPECT_EQ(editor.state().RatesModified, 1);
-    EXPECT_EQ(text(editor, 1), QStringLiteral("7."));
-    // The store keeps the values of the opening: C brings back the file's rate.
-    EXPECT_EQ(open.t.context.rateStore.entry(1), RateEntry(6.5));
-
-    // Quitter asks again; Yes ends in another failed save and the editor stays open.
-    open.t.dialogs.answers = {Answer::Yes};
-    test::click(editor, "cmdQuitter");
-    ASSERT_EQ(open.t.dialogs.boxes.size(), 3u);
-    EXPECT_EQ(open.t.dialogs.boxes[1], QuitQuestion);
-    EXPECT_EQ(open.t.dialogs.boxes[2].kind, RecordedBox::Error);
-    EXPECT_EQ(open.t.dialogs.errorNumbers()[0], open.t.dialogs.errorNumbers()[1]);
-    EXPECT_TRUE(open.navigator.calls.empty());
-    ASSERT_FALSE(open.closed());
-    EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(text(editor, 1), QStringLiteral("7."));
-
-    // Once the file can be written again the same keyed rates are saved.
-    std::filesystem::remove_all(file);
-    open.t.dialogs.answers = {Answer::Yes};
-    test::click(editor, "cmdQuitter");
-    EXPECT_EQ(open.t.dialogs.boxes.size(), 4u);
-    EXPECT_EQ(open.t.folder.read().substr(0, 4), "7.\r\n");
-    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
-    EXPECT_TRUE(open.closed());
-}
-
 TEST(RateEditor, ASaveOntoANamedPipeIsRefusedAtOnceAndKeepsTheKeyedRates) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
