@@ -7,21 +7,14 @@
 #include <string>
 
 #include "printing/PrintRequest.h"
+#include "support/SheetFigures.h"
 
 namespace quorvel {
 namespace {
 
 using Texts = std::array<std::string, RateCount>;
 
-// Distinct figures, one per row, with an empty one on row 2 and one on row 19.
-Texts sampleFigures(const std::string& tag) {
-    Texts texts;
-    for (std::size_t row = 0; row < texts.size(); ++row)
-        texts[row] = tag + std::to_string(row + 1) + ",25";
-    texts[1].clear();
-    texts[18].clear();
-    return texts;
-}
+using test::sheetFigures;
 
 // What each opener's sheet shows on rows 1..3 and in its title. The editor and the euro panel
 // print "FRR - Franc", the dollar and mark panels "FFR - Franc".
@@ -60,7 +53,7 @@ TEST(PrintRequestTest, EachOpenerFillsRowsTitleAndFiguresInOrder) {
     for (const SheetTexts& expected : sheets) {
         SCOPED_TRACE(static_cast<int>(expected.opener));
         PrintRequest request;
-        const Texts figures = sampleFigures(std::to_string(static_cast<int>(expected.opener)));
+        const Texts figures = sheetFigures(std::to_string(static_cast<int>(expected.opener)));
         fillPrintRequest(request, expected.opener, figures);
 
         EXPECT_EQ(request.openerId, expected.opener);
@@ -69,17 +62,17 @@ TEST(PrintRequestTest, EachOpenerFillsRowsTitleAndFiguresInOrder) {
         EXPECT_EQ(request.currencyCaptions, expected.captions);
         // Figures row by row as the opener showed them: an empty label gives an empty figure.
         EXPECT_EQ(request.valueTexts, figures);
-        EXPECT_EQ(request.valueTexts[1], "");
+        EXPECT_EQ(request.valueTexts[2], "");
         EXPECT_EQ(request.valueTexts[18], "");
     }
 }
 
 TEST(PrintRequestTest, AnotherOpenerOverwritesEveryText) {
     PrintRequest request;
-    fillPrintRequest(request, Opener::Allem, sampleFigures("old"));
+    fillPrintRequest(request, Opener::Allem, sheetFigures("old"));
     request.openerId = Opener::None;  // as the sheet leaves it when it closes
 
-    Texts figures = sampleFigures("new");
+    Texts figures = sheetFigures("new");
     figures[0].clear();  // a figure shown before must not survive an empty label
     fillPrintRequest(request, Opener::Euro, figures);
 
