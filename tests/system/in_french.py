@@ -144,6 +144,12 @@ class Session:
                                             env=env, stdout=log, stderr=subprocess.STDOUT)
         self.processes.append(self.process)
         self.connection = wait_for("the program on the accessibility bus", self.own_connection)
+        # The C library maps the files of the locale it runs under.
+        numeric = os.path.join(self.locales, LOCALE, "LC_NUMERIC")
+        with open("/proc/%d/maps" % self.process.pid) as maps:
+            if numeric not in maps.read():
+                raise Failed("the program does not run under %s: %s is not mapped" % (LOCALE,
+                                                                                    numeric))
 
     def own_connection(self):
         self.alive()
@@ -194,7 +200,8 @@ class Session:
         return dbus.Interface(self.a11y.get_object(name, path, introspect=False), ACCESSIBLE)
 
     def controls(self):
-        """Every accessible object of the program's shown windows: (role, name, description)."""
+        """Every accessible object of the program, in its windows as Qt lists them: (role, name,
+        description)."""
         import dbus
         found = []
 
