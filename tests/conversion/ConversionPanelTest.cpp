@@ -14,6 +14,7 @@
 #include "support/Separator.h"
 #include "support/WindowTesting.h"
 #include "ui/Fonts.h"
+#include "ui/Text.h"
 #include "ui/Twips.h"
 
 namespace quorvel {
@@ -21,11 +22,6 @@ namespace {
 
 using test::child;
 using test::keys;
-
-// A comma in an expected text stands for the separator.
-QString localised(const char* text, const std::string& sep) {
-    return QString::fromStdString(test::withSeparator(text, sep));
-}
 
 // A panel opened on a fresh context whose folder holds `rates` (none when empty).
 struct OpenPanel {
@@ -76,9 +72,10 @@ TEST(ConversionPanel, KeyedAmountsGiveTheWorkedExamplesInBothSeparators) {
             OpenPanel open(c.base, sep);
             open.panel->show();
             keys(*open.panel, c.keys);
-            EXPECT_EQ(open.panel->Readout->text(), localised(c.readout, sep));
+            EXPECT_EQ(open.panel->Readout->text(), qs(test::withSeparator(c.readout, sep)));
             open.panel->onTimer1Tick();
-            EXPECT_EQ(child<QLabel>(*open.panel, c.row)->text(), localised(c.shown, sep));
+            EXPECT_EQ(child<QLabel>(*open.panel, c.row)->text(),
+                      qs(test::withSeparator(c.shown, sep)));
             EXPECT_EQ(open.panel->Decimal->text(), QString::fromStdString(sep));
             EXPECT_TRUE(open.t.dialogs.boxes.empty());
         }
