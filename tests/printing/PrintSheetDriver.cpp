@@ -24,7 +24,7 @@
 #include "printing/PrintSheet.h"
 #include "support/RecordingDialogs.h"
 #include "support/RecordingNavigator.h"
-#include "ui/Services.h"
+#include "ui/QtServices.h"
 
 namespace quorvel {
 namespace {
@@ -46,7 +46,7 @@ private:
 
 class CentreScreen final : public Screen {
 public:
-    QSize size() const override { return {1024, 768}; }
+    ScreenSize size() const override { return {1024, 768}; }
 };
 
 // What the euro panel shows for 1 euro with the shipped rates, and an empty row 8.
