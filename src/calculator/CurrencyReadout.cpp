@@ -9,7 +9,8 @@
 namespace quorvel {
 namespace {
 
-// The load sequence and the "&Dollar" entry have always written "Dollar", Permuter "Dollars".
+// The load sequence and the "&Dollar" entry write "Dollar", Permuter "Dollars": both texts stay
+// as users know them.
 // The mark's stored rate counts hundreds of marks per euro while the labels say "Marks": the
 // calculator alone scales it, so 100 euros show about 195,583 marks.
 constexpr std::array<CalcTargetInfo, 3> Targets{{
@@ -41,8 +42,8 @@ ReadoutLabels permuterLabels(const CalcTargetInfo& target, bool permuted) {
 ReadoutConversion convertReadout(std::string_view readout, std::string_view sep,
                                  const RateStore& store, const CalcTargetInfo& target,
                                  bool permuted) {
-    // A negative amount is never converted; the display has always shown "0," then, with a
-    // comma even where the separator is a point.
+    // A negative amount is never converted; the display shows "0," then, with a comma even
+    // where the separator is a point, as the calculator's users know it.
     if (readout.starts_with('-')) return std::string("0,");
 
     const std::optional<double> stored = store.rate(target.position);

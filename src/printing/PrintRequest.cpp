@@ -6,8 +6,8 @@
 namespace quorvel {
 namespace {
 
-// The euro panel's and the editor's sheets have always printed "FRR - Franc" on their first row;
-// the dollar and mark panels pass "FFR - Franc". Both spellings are kept as the sheets print them.
+// The euro panel's and the editor's sheets print "FRR - Franc" on their first row; the dollar
+// and mark panels pass "FFR - Franc". Both spellings stay: printed sheets are known so.
 constexpr std::array<OpenerSheet, 5> OpenerSheets{{
     {Opener::Miseajour,
      {"France", "Etats-Unis", "Allemagne"},

@@ -37,7 +37,7 @@ constexpr double FontSize = 9.75;
 // Rows 1..3 are filled by the opener; the fixed rows start with BEF.
 constexpr int FirstFixedRow = 4;
 
-// Label25, the caption of row 6, has always kept the system's window colours.
+// Label25, the caption of row 6, keeps the system's window colours: the sheet is printed so.
 constexpr int SystemColouredCaptionRow = 6;
 
 LabelStyle styled(Qt::Alignment alignment, const QFont& font) {

@@ -17,9 +17,9 @@ void setUpApplication(QApplication& app);
 
 // Reads the system's font configuration (fontconfig's files and caches) on a thread of its own
 // while the first window is being built: the first text laid out would otherwise do it on the
-// user-interface thread, between the window's map and its first paint, and it was two thirds of
-// that time. Qt's own list of the faces, read from it, stays on the user-interface thread: read
-// on the thread as well, the window was mapped later and painted no sooner. Made once the
+// user-interface thread, between the window's map and its first paint, where it takes two thirds
+// of that time. Qt's own list of the faces, read from it, stays on the user-interface thread:
+// read on the thread as well, it maps the window later and paints it no sooner. Made once the
 // application exists; its end waits for the thread.
 class FontListReader {
 public:

@@ -21,7 +21,7 @@ constexpr int IconSides[] = {16, 24, 32, 48, 64};
 
 // A square picture of the resources. NAME.argb: premultiplied 32-bit pixels, row after row,
 // stored uncompressed, so it is read in place and copied once into its pixmap (decoding the
-// twenty PNG pictures of the main window was most of its own work before its first paint).
+// twenty PNG pictures of the main window would be most of its own work before its first paint).
 // NAME.png: a PNG file.
 QPixmap embedded(const QString& file) {
     static const bool loaded = (initFlagResources(), true);

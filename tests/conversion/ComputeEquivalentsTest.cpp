@@ -180,7 +180,7 @@ TEST_P(ComputeEquivalentsTest, RowsThatGiveNoNumberAreEmpty) {
     };
     const double huge = 1e300;
     const Case cases[] = {
-        // The euro panel: an empty rate has always counted as zero.
+        // The euro panel: an empty rate counts as zero.
         {"euro panel, empty rate", EUR, Gbp, std::monostate{}, "5#", "GBP", "0"},
         {"euro panel, empty saved text", EUR, Gbp, SavedText{""}, "5#", "GBP", "0"},
         {"euro panel, unusable rate", EUR, Gbp, Unusable{}, "5#", "GBP", ""},

@@ -132,7 +132,7 @@ struct ShownRows {
 
 // The sheet of an opener: row k shows the figure of the opener's row k and the country of its
 // currency; rows 1 to 3, which differ between openers, also its currency's caption. The euro
-// panel's and the editor's sheets have always spelt the franc "FRR - Franc".
+// panel's and the editor's sheets spell the franc "FRR - Franc".
 void expectSheetRows(AppContext& context, const ShownRows& shown, bool francAsFrr) {
     test::RecordingNavigator navigator;
     PrintSheet sheet(context, navigator);
