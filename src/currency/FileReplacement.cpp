@@ -137,7 +137,7 @@ int probeWritable(const std::filesystem::path& path) {
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errno;
-    struct stat opened {};
+    struct stat opened = {};
     int error = 0;
     if (::fstat(fd, &opened) != 0)
         error = errno;

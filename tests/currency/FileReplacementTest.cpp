@@ -171,7 +171,7 @@ TEST(FileReplacement, AReadOnlyFolderOrFileRefusesTheReplacement) {
 // ---- Replacing what is no regular file --------------------------------------------------------
 
 std::string describeNode(const fs::path& path) {
-    struct stat info {};
+    struct stat info = {};
     if (::lstat(path.c_str(), &info) != 0) return std::strerror(errno);
     std::string kind;
     switch (info.st_mode & S_IFMT) {
