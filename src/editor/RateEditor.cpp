@@ -137,8 +137,7 @@ void RateEditor::build() {
 
 void RateEditor::wire() {
     for (int row = 1; row <= RateCount; ++row)
-        connect(Option[at(row)], &QRadioButton::clicked, this,
-                [this, row] { onOptionClicked(row); });
+        m_commands.connectChoice(Option[at(row)], [this, row] { onOptionClicked(row); });
     // A digit marks the rates keyed and writes into the selected row only; C puts the selected
     // row back as stored.
     keys->digitRule = [this](int digit) {
