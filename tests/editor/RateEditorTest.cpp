@@ -488,6 +488,13 @@ TEST(RateEditor, ADismissedQuitQuestionLeavesTheEditorAsItWas) {
             });
         };
         onTheNextBox(c.dismiss);
+        // A box that kept its key would wait for ever: closed after a second, as a failure.
+        QTimer::singleShot(1000, editor, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "the question did not take its key";
+                box->close();
+            }
+        });
         test::click(*editor, "cmdQuitter");
         test::processDeferredDeletes();
         ASSERT_FALSE(editor.isNull());
