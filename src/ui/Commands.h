@@ -16,8 +16,10 @@ class QWidget;
 
 namespace quorvel {
 
-// Every command button and menu entry of a window is connected through one Commands object, made
-// by the window for itself, and runs its handler under one rule:
+// Every push button, check box, option button and menu entry of a window is connected through one
+// Commands object, made by the window for itself (the keys of a keypad through the Keypad, which
+// uses it); no window connects their signals itself (scripts/check-wiring). Command buttons, menu
+// entries and on-screen keys run their handlers under one rule:
 //
 // - The window is shown. The window system still delivers a click it queued before the window
 //   closed or hid itself (the second half of a fast double click): a closed window opens no
@@ -27,6 +29,7 @@ namespace quorvel {
 //   failed save's report) or popup (the main window's choices) runs an event loop of its own, in
 //   which the window's timers still fire: a click that lands then would run a second handler of
 //   the window under the first one. It is dropped.
+// - Option buttons and check boxes are the exception: see connectChoice().
 // - Clicks started before a box or popup opened wait until it has closed: HeldClicks, which every
 //   message box and the popups of choose() put up for as long as they are open.
 //
