@@ -6,12 +6,7 @@
 
 #include "FuzzChecks.h"
 #include "calculator/Calculator.h"
-
-namespace {
-
-constexpr const char* Operators[] = {"/", "+", "X", "-", "="};
-
-}  // namespace
+#include "support/Keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
@@ -20,17 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Calculator calculator(sep);
     const std::string& readout = calculator.keypad.Readout;
     for (std::size_t i = 1; i < size; ++i) {
-        const int key = data[i] % 18;
-        if (key < 10)
-            calculator.digit(key);
-        else if (key == 10)
-            calculator.decimal();
-        else if (key == 11)
-            calculator.cancel();
-        else if (key == 12)
-            calculator.cancelEntry();
-        else if (calculator.operatorKey(Operators[key - 13]))
-            calculator.goOn();
+        test::press(calculator, test::CalculatorKeys[data[i] % test::CalculatorKeys.size()]);
         fuzz::checkReadout(readout, sep);
         if (readout.find("inf") != std::string::npos || readout.find("nan") != std::string::npos)
             fuzz::fail("readout shows no number", readout);

@@ -13,14 +13,16 @@ QUORVEL_BUILD_PACKAGES=(
 # theme, a private print server with a PDF queue, the desktop-file and AppStream validators, the
 # Debian package tools and lintian, clang for the fuzzers, Python with Xlib for the monkey and
 # theme tests, clang-format for the format check, a real window manager (xfwm4, in a D-Bus session
-# of its own), a Wayland compositor with XWayland and Qt's Wayland platform.
+# of its own), a Wayland compositor with XWayland and Qt's Wayland platform, the French locale's
+# source and the accessibility bus with Python's D-Bus, through which the French test reads the
+# program's texts.
 QUORVEL_TEST_PACKAGES=(
     xvfb xauth x11-utils xdotool imagemagick
     qt6-gtk-platformtheme gnome-themes-extra
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     desktop-file-utils appstream dpkg-dev fakeroot file lintian man-db
     clang libclang-rt-14-dev llvm clang-format
-    python3 python3-xlib locales
+    python3 python3-xlib locales python3-dbus dbus-daemon at-spi2-core
     xfwm4 dbus-bin weston xwayland qt6-wayland
 )
 

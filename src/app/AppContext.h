@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/Dialogs.h"
+#include "app/Services.h"
 #include "calculator/CurrencyReadout.h"
 #include "currency/RateStore.h"
 #include "printing/PrintRequest.h"
-#include "ui/Services.h"
 
 namespace quorvel {
 

@@ -12,90 +12,136 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Parses [-+]digits[.digits][(e|E)[-+]digits] where '.' stands for `sep`, whole text only.
-// At least one digit before or after the separator; the separator may end the mantissa.
-std::optional<double> parseNumber(std::string_view text, std::string_view sep, bool allowPlus) {
-    if (text.empty() || sep.empty()) return std::nullopt;
-    std::size_t i = 0;
+// The parts of a number text: [-+]digits[.digits][(e|E)[-+]digits], where '.' stands for the
+// separator.
+struct NumberParts {
     bool negative = false;
+    bool hasSeparator = false;
+    std::string_view intDigits;
+    std::string_view fracDigits;
+    std::string_view exponent;  // the exponent's sign and digits after the 'e'; empty without one
+};
+
+std::string_view digitsFrom(std::string_view text, std::size_t& i) {
+    const std::size_t begin = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    return text.substr(begin, i - begin);
+}
+
+// Scan: the parts of the whole text, or nothing when it is not of that form. At least one digit
+// before or after the separator; the separator may end the mantissa; an exponent has digits.
+std::optional<NumberParts> scanNumber(std::string_view text, std::string_view sep, bool allowPlus) {
+    if (text.empty() || sep.empty()) return std::nullopt;
+    NumberParts parts;
+    std::size_t i = 0;
     if (text[i] == '-' || (allowPlus && text[i] == '+')) {
-        negative = text[i] == '-';
+        parts.negative = text[i] == '-';
         ++i;
     }
-    const std::size_t intBegin = i;
-    while (i < text.size() && isDigit(text[i])) ++i;
-    const std::size_t intEnd = i;
-    std::size_t fracBegin = i;
-    std::size_t fracEnd = i;
-    const bool hasSeparator = text.substr(i, sep.size()) == sep;
-    if (hasSeparator) {
+    parts.intDigits = digitsFrom(text, i);
+    parts.hasSeparator = text.substr(i, sep.size()) == sep;
+    if (parts.hasSeparator) {
         i += sep.size();
-        fracBegin = i;
-        while (i < text.size() && isDigit(text[i])) ++i;
-        fracEnd = i;
+        parts.fracDigits = digitsFrom(text, i);
     }
-    if (intEnd == intBegin && fracEnd == fracBegin) return std::nullopt;
-    std::size_t expBegin = i;  // the exponent's sign and digits, after the 'e'
+    if (parts.intDigits.empty() && parts.fracDigits.empty()) return std::nullopt;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        expBegin = ++i;
+        const std::size_t expBegin = ++i;
         if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-        const std::size_t digitsBegin = i;
-        while (i < text.size() && isDigit(text[i])) ++i;
-        if (i == digitsBegin) return std::nullopt;
+        if (digitsFrom(text, i).empty()) return std::nullopt;
+        parts.exponent = text.substr(expBegin, i - expBegin);
     }
     if (i != text.size()) return std::nullopt;
+    return parts;
+}
 
-    // The same number, unsigned, with '.' as separator, for from_chars (which accepts '53.' and
-    // '.5'). Keypad amounts are short; a long field of the rates file takes the heap.
-    const std::size_t length = (intEnd - intBegin) + 1 + (fracEnd - fracBegin) +
-                               (expBegin < text.size() ? 1 + text.size() - expBegin : 0);
-    char local[128];
-    std::string heap;
-    char* plain = local;
-    if (length > sizeof local) {
-        heap.resize(length);
-        plain = heap.data();
+// Normalise: the same number, unsigned, with '.' as separator, for from_chars (which accepts
+// '53.' and '.5'). Keypad amounts are short and stay on the stack; a long field of the rates file
+// takes the heap.
+class PlainNumber {
+public:
+    explicit PlainNumber(const NumberParts& parts) {
+        const std::size_t length = parts.intDigits.size() + 1 + parts.fracDigits.size() +
+                                   (parts.exponent.empty() ? 0 : 1 + parts.exponent.size());
+        char* plain = m_local;
+        if (length > sizeof m_local) {
+            m_heap.resize(length);
+            plain = m_heap.data();
+        }
+        std::size_t n = 0;
+        const auto append = [&](std::string_view part) {
+            for (const char c : part) plain[n++] = c;
+        };
+        append(parts.intDigits);
+        if (parts.hasSeparator) plain[n++] = '.';
+        append(parts.fracDigits);
+        if (!parts.exponent.empty()) {
+            plain[n++] = 'e';
+            append(parts.exponent);
+        }
+        m_text = std::string_view(plain, n);
     }
-    std::size_t n = 0;
-    for (std::size_t k = intBegin; k < intEnd; ++k) plain[n++] = text[k];
-    if (hasSeparator) plain[n++] = '.';
-    for (std::size_t k = fracBegin; k < fracEnd; ++k) plain[n++] = text[k];
-    if (expBegin < text.size()) {
-        plain[n++] = 'e';
-        for (std::size_t k = expBegin; k < text.size(); ++k) plain[n++] = text[k];
-    }
+    PlainNumber(const PlainNumber&) = delete;
+    PlainNumber& operator=(const PlainNumber&) = delete;
 
+    std::string_view text() const { return m_text; }
+
+private:
+    char m_local[128];
+    std::string m_heap;
+    std::string_view m_text;
+};
+
+// The decimal magnitude of a number's leading digit (0 for 1 to 9.99, -1 for 0.1 to 0.999),
+// exponent included; nothing when every digit is zero.
+std::optional<long long> leadingMagnitude(const NumberParts& parts) {
+    long long magnitude = 0;
+    const std::size_t intZeros = parts.intDigits.find_first_not_of('0');
+    if (intZeros != std::string_view::npos) {
+        magnitude = static_cast<long long>(parts.intDigits.size() - intZeros) - 1;
+    } else {
+        const std::size_t fracZeros = parts.fracDigits.find_first_not_of('0');
+        if (fracZeros == std::string_view::npos) return std::nullopt;
+        magnitude = -static_cast<long long>(fracZeros) - 1;
+    }
+    if (!parts.exponent.empty()) {
+        std::string_view digits = parts.exponent;
+        const bool expNegative = digits.front() == '-';
+        if (digits.front() == '-' || digits.front() == '+') digits.remove_prefix(1);
+        long long exponent = 0;
+        for (std::size_t e = 0; e < digits.size() && exponent < 1'000'000'000LL; ++e)
+            exponent = exponent * 10 + (digits[e] - '0');
+        magnitude += expNegative ? -exponent : exponent;
+    }
+    return magnitude;
+}
+
+// Classify: the value of the plain form with the number's sign. Too small to hold is zero, too
+// large to hold is no number at all, and so is a result that is not finite.
+std::optional<double> classifyNumber(const NumberParts& parts, std::string_view plain) {
+    const double zero = parts.negative ? -0.0 : 0.0;
     double value = 0.0;
-    const auto [end, error] = std::from_chars(plain, plain + n, value, std::chars_format::general);
-    if (end != plain + n) return std::nullopt;
+    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value,
+                                              std::chars_format::general);
+    if (end != plain.data() + plain.size()) return std::nullopt;
     if (error == std::errc::result_out_of_range) {
-        // Too small to hold is zero, too large to hold is no number at all. The decimal
-        // magnitude of the leading digit tells them apart: it is far below or far above zero.
-        long long magnitude = 0;
-        std::size_t k = intBegin;
-        while (k < intEnd && text[k] == '0') ++k;
-        if (k < intEnd) {
-            magnitude = static_cast<long long>(intEnd - k) - 1;
-        } else {
-            k = fracBegin;
-            while (k < fracEnd && text[k] == '0') ++k;
-            if (k == fracEnd) return negative ? -0.0 : 0.0;  // all zeros: never out of range
-            magnitude = -static_cast<long long>(k - fracBegin) - 1;
-        }
-        if (expBegin < text.size()) {
-            std::size_t e = expBegin;
-            const bool expNegative = text[e] == '-';
-            if (text[e] == '-' || text[e] == '+') ++e;
-            long long exponent = 0;
-            for (; e < text.size() && exponent < 1'000'000'000LL; ++e)
-                exponent = exponent * 10 + (text[e] - '0');
-            magnitude += expNegative ? -exponent : exponent;
-        }
-        if (magnitude >= 0) return std::nullopt;
-        return negative ? -0.0 : 0.0;
+        // The decimal magnitude of the leading digit tells them apart: it is far below or far
+        // above zero.
+        const std::optional<long long> magnitude = leadingMagnitude(parts);
+        if (!magnitude) return zero;  // all zeros: never out of range
+        if (*magnitude >= 0) return std::nullopt;
+        return zero;
     }
     if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
-    return negative ? -value : value;
+    return parts.negative ? -value : value;
+}
+
+// Parses [-+]digits[.digits][(e|E)[-+]digits] where '.' stands for `sep`, whole text only.
+std::optional<double> parseNumber(std::string_view text, std::string_view sep, bool allowPlus) {
+    const std::optional<NumberParts> parts = scanNumber(text, sep, allowPlus);
+    if (!parts) return std::nullopt;
+    const PlainNumber plain(*parts);
+    return classifyNumber(*parts, plain.text());
 }
 
 }  // namespace

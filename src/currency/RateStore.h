@@ -4,9 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -14,6 +12,7 @@
 
 #include "currency/CurrencyTable.h"
 #include "currency/Failure.h"
+#include "currency/FileReplacement.h"
 
 namespace quorvel {
 
@@ -70,26 +69,21 @@ std::vector<Failure> LoadRates(RateStore& store, const std::filesystem::path& fo
 // for a missing file).
 std::vector<Failure> LoadRate(RateStore& store, int n, const std::filesystem::path& folder = ".");
 
-// Writes bytes to the temporary file of a save; returns false when the write failed, with errno
-// telling why when the writer knows (ENOSPC for a full disk). The default writes to the stream
-// and flushes it; tests hand in one that fails part-way.
-using RatesWriter = std::function<bool(std::ostream&, std::string_view)>;
+// Writes bytes to the temporary file of a save (see ReplacementWriter).
+using RatesWriter = ReplacementWriter;
 
 // Saves the nineteen rate texts (position order) as "Change.txt" in `folder`: the texts joined by
-// CR LF, followed by one more CR LF, byte for byte. The file is replaced, never rewritten in
-// place: the bytes go to a new temporary file ".Change.txt.XXXXXX" in the same folder (created
-// exclusively), which is flushed, synced to disk and renamed over "Change.txt", so after any
-// failure or crash the old file is whole. A read-only "Change.txt" still refuses the save, and
-// the new file takes the old one's permissions. A "Change.txt" that is a link is saved through
-// it. Only a regular file is replaced: a folder, a named pipe, a socket or a device (itself or at
-// the end of the links) is looked at without being opened, refused and left as it is, so no step
-// waits on anything but the disk.
+// CR LF, followed by one more CR LF, byte for byte. The file is replaced atomically (replaceFile):
+// after any failure or crash the old file is whole; a read-only "Change.txt" still refuses the
+// save; a "Change.txt" that is a link is saved through it; a folder, a named pipe, a socket or a
+// device in its place (itself or at the end of the links) is refused without waiting and left as
+// it is.
 // On success every entry becomes a SavedText of its text and nothing is returned. On failure the
-// temporary file is removed, the file and the store are unchanged (so the editor's C key does not
-// show unsaved texts as saved) and the failure is returned, so the caller keeps its unsaved mark:
-// DiskFull (no space, quota), PermissionDenied (access refused, read-only file system) or
-// PathAccess (anything else: a "Change.txt" that is no regular file, a loop of links, a missing
-// folder, a writer that failed without saying why).
+// file and the store are unchanged (so the editor's C key does not show unsaved texts as saved)
+// and the failure is returned, so the caller keeps its unsaved mark: DiskFull (no space, quota),
+// PermissionDenied (access refused, read-only file system) or PathAccess (anything else: a
+// "Change.txt" that is no regular file, a loop of links, a missing folder, a writer that failed
+// without saying why or threw).
 std::optional<Failure> SaveRates(RateStore& store, const std::array<std::string, RateCount>& texts,
                                  const std::filesystem::path& folder = ".",
                                  const RatesWriter& writer = {});

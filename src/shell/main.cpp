@@ -17,7 +17,7 @@
 #include "shell/AppNavigator.h"
 #include "ui/Application.h"
 #include "ui/QtDialogs.h"
-#include "ui/Services.h"
+#include "ui/QtServices.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

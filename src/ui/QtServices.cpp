@@ -1,18 +1,21 @@
 // Qt implementations of the screen, printer and locale seams.
+#include "ui/QtServices.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLibrary>
 #include <QLocale>
 #include <QScreen>
 
 #include "ui/PrintModule.h"
-#include "ui/Services.h"
 
 namespace quorvel {
 
-QSize QtScreen::size() const {
+ScreenSize QtScreen::size() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(1024, 768);
+    const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
+    return {size.width(), size.height()};
 }
 
 QtPrinter::QtPrinter(QString module) : m_module(std::move(module)) {}

@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include "ui/Flags.h"
-#include "ui/Services.h"
 #include "ui/Twips.h"
 
 namespace quorvel {
@@ -102,6 +101,10 @@ private:
 
 }  // namespace
 
+QPoint centredPosition(const QSize& outerSize, ScreenSize screenSize) {
+    return centredPosition(outerSize, QSize(screenSize.width, screenSize.height));
+}
+
 void centreOnScreen(QWidget& window, const Screen& screen) {
     // move() places the outer top-left corner of a top-level window.
     window.move(centredPosition(window.frameGeometry().size(), screen.size()));
@@ -112,7 +115,8 @@ void centreWhenFramed(QWidget& window, const Screen& screen) {
     if (window.isVisible() ||
         window.findChild<QObject*>(CentreWhenFramed::name(), Qt::FindDirectChildrenOnly))
         return;
-    new CentreWhenFramed(window, screen.size());
+    const ScreenSize size = screen.size();
+    new CentreWhenFramed(window, QSize(size.width, size.height));
 }
 
 }  // namespace quorvel

@@ -5,9 +5,9 @@
 #include <QString>
 #include <QWidget>
 
-namespace quorvel {
+#include "app/Services.h"
 
-class Screen;
+namespace quorvel {
 
 enum class TitleBar { WithCaption, None };
 
@@ -35,5 +35,6 @@ void paintBackgroundWhite(QWidget& window);
 
 // Centred position only, for tests and for windows that centre one axis at a time.
 QPoint centredPosition(const QSize& outerSize, const QSize& screenSize);
+QPoint centredPosition(const QSize& outerSize, ScreenSize screenSize);
 
 }  // namespace quorvel

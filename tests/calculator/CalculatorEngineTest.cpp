@@ -3,15 +3,23 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "calculator/Calculator.h"
 #include "currency/NumberText.h"
+#include "support/BySeparator.h"
 #include "support/Keys.h"
-#include "support/Separator.h"
 
 namespace quorvel {
 namespace {
@@ -19,53 +27,12 @@ namespace {
 constexpr Refusal division = Refusal::DivisionByZero;
 constexpr Refusal overflow = Refusal::Overflow;
 
-// Texts below are written for a comma; the point run swaps every comma for a point.
-std::string localised(const std::string& text, const std::string& sep) {
-    return test::withSeparator(text, sep);
-}
-
 using test::isOperatorKey;
+using test::press;
+using test::pressKeys;
 
-// The calculator driven by key names, with what its operator keys refused.
-class Calculator {
-public:
-    explicit Calculator(const std::string& sep)
-        : calculator(sep), keypad(calculator.keypad), engine(calculator.engine) {}
-
-    quorvel::Calculator calculator;
-    AmountKeypad& keypad;
-    CalculatorEngine& engine;
-    std::vector<Refusal> refusals;  // what the operator keys refused, in order
-
-    // One key: an operator caption, "C", "CE", a digit or "," (the decimal key).
-    void press(const std::string& key) {
-        if (isOperatorKey(key)) {
-            if (const std::optional<Refusal> refused = calculator.operatorKey(key)) {
-                refusals.push_back(*refused);
-                calculator.goOn();
-            }
-        } else if (key == "C") {
-            calculator.cancel();
-        } else if (key == "CE") {
-            calculator.cancelEntry();
-        } else if (key == ",") {
-            calculator.decimal();
-        } else {
-            calculator.digit(key[0] - '0');
-        }
-    }
-
-    // A key sequence of the tests' alphabet: "12,5 + 3 =".
-    void keys(const std::string& keys) {
-        for (const std::string& key : test::keySequence(keys)) press(key);
-    }
-};
-
-class CalculatorEngineTest : public ::testing::TestWithParam<std::string> {
-protected:
-    std::string sep = GetParam();
-    std::string loc(const std::string& text) const { return localised(text, sep); }
-};
+// Texts below are written for a comma; the point run swaps every comma for a point.
+class CalculatorEngineTest : public test::BySeparator {};
 
 struct KeyedCase {
     const char* keys;
@@ -118,11 +85,10 @@ const std::vector<KeyedCase>& keyedCases() {
 TEST_P(CalculatorEngineTest, KeySequences) {
     for (const KeyedCase& c : keyedCases()) {
         SCOPED_TRACE(c.keys);
-        Calculator calc(sep);
-        calc.keys(c.keys);
+        Calculator calc(sep());
+        EXPECT_EQ(pressKeys(calc, c.keys), c.refused);
         EXPECT_EQ(calc.keypad.Readout, loc(c.readout));
         EXPECT_EQ(text(calc.keypad.state), text(c.state));
-        EXPECT_EQ(calc.refusals, c.refused);
     }
 }
 
@@ -175,12 +141,12 @@ const std::vector<StateCase>& stateCases() {
 TEST_P(CalculatorEngineTest, StateTable) {
     for (const StateCase& c : stateCases()) {
         SCOPED_TRACE(c.name);
-        Calculator calc(sep);
-        calc.keys(c.setup);
+        Calculator calc(sep());
+        EXPECT_TRUE(pressKeys(calc, c.setup).empty());
         if (std::string(c.key) == "x")
             EXPECT_EQ(calc.engine.operatorKey(c.key), std::nullopt);
         else
-            calc.press(c.key);
+            EXPECT_EQ(press(calc, c.key), std::nullopt);
 
         EXPECT_EQ(calc.engine.OperandCount, c.count);
         EXPECT_EQ(text(calc.keypad.state), text(c.state));
@@ -189,12 +155,11 @@ TEST_P(CalculatorEngineTest, StateTable) {
         Operand first = c.first;
         if (auto* s = std::get_if<std::string>(&first)) *s = loc(*s);
         EXPECT_TRUE(calc.engine.FirstOperand == first) << "FirstOperand differs";
-        EXPECT_TRUE(calc.refusals.empty());
     }
 }
 
 TEST_P(CalculatorEngineTest, ARefusedKeyWaitsUntilItsRefusalHasBeenShown) {
-    quorvel::Calculator calc(sep);
+    Calculator calc(sep());
     for (const char* key : {"8", "/", "0"}) {
         if (key[0] >= '0' && key[0] <= '9')
             calc.digit(key[0] - '0');
@@ -226,9 +191,9 @@ TEST_P(CalculatorEngineTest, ARefusedKeyWaitsUntilItsRefusalHasBeenShown) {
 }
 
 TEST_P(CalculatorEngineTest, ResetLeavesTheOperandsAndClearOperandsTheRest) {
-    Calculator calc(sep);
-    calc.keys("1,5 + 2 X");  // FirstOperand 3.5, pending X, point keyed on the way
-    calc.keys("4");
+    Calculator calc(sep());
+    pressKeys(calc, "1,5 + 2 X");  // FirstOperand 3.5, pending X, point keyed on the way
+    pressKeys(calc, "4");
     calc.engine.reset();
     EXPECT_EQ(calc.keypad.Readout, loc("0,"));
     EXPECT_FALSE(calc.keypad.PointKeyed);
@@ -237,7 +202,7 @@ TEST_P(CalculatorEngineTest, ResetLeavesTheOperandsAndClearOperandsTheRest) {
     EXPECT_EQ(calc.engine.PendingOperator, " ");
     EXPECT_TRUE(calc.engine.FirstOperand == Operand(3.5));
 
-    calc.keys("1,");
+    pressKeys(calc, "1,");
     calc.engine.clearOperands();
     EXPECT_EQ(calc.keypad.Readout, loc("0,"));
     EXPECT_TRUE(calc.engine.FirstOperand == Operand(0.0));
@@ -298,36 +263,164 @@ std::vector<OverflowCase> overflowCases() {
 TEST_P(CalculatorEngineTest, OverflowIsRefusedAndTheCalculationGoesOn) {
     for (const OverflowCase& c : overflowCases()) {
         SCOPED_TRACE(c.name);
-        Calculator calc(sep);
-        calc.keys(c.keys);
+        Calculator calc(sep());
+        EXPECT_EQ(pressKeys(calc, c.keys), c.refused);
         EXPECT_EQ(calc.keypad.Readout, loc(c.readout));
         EXPECT_EQ(text(calc.keypad.state), "OPS");
         EXPECT_EQ(calc.engine.OperandCount, 1);
-        EXPECT_EQ(calc.refusals, c.refused);
 
-        calc.keys(c.thenKeys);
+        EXPECT_TRUE(pressKeys(calc, c.thenKeys).empty())
+            << "no further refusal once the values fit";
         EXPECT_EQ(calc.keypad.Readout, loc(c.thenReadout));
-        EXPECT_EQ(calc.refusals, c.refused) << "no further refusal once the values fit";
     }
 }
 
-// Random key sequences: after every key the readout is something the calculator's converted
-// display can read (a number, or a lone minus sign waiting for its amount) and the engine state
-// is one the keys can reach.
-TEST_P(CalculatorEngineTest, RandomSequencesKeepTheReadoutANumber) {
-    const std::vector<std::string> keySet = {"0", "1", "2", "3",  "4", "5", "6", "7", "8",
-                                             "9", ",", "C", "CE", "/", "+", "X", "-", "="};
-    const std::vector<std::string> pendings = {" ", "/", "+", "X", "-", "="};
+// The keypad's and the operator keys' rules as they are documented, written again apart from
+// the calculator, with the C library's conversions (strtod, "%.15G") for texts and numbers: the
+// reference that random key sequences are checked against, key by key.
+class DocumentedRules {
+public:
+    explicit DocumentedRules(std::string separator) : sep(std::move(separator)) {}
+
+    std::string sep;
+    std::string readout = zero();
+    bool pointKeyed = false;
+    EntryState state = EntryState::NONE;
+    int count = 0;
+    std::string pending = " ";
+    Operand first = 0.0;
+
+    // One key of test::CalculatorKeys; what the operator key refused, if anything.
+    std::optional<Refusal> press(std::string_view key) {
+        if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
+            if (state != EntryState::NUMS) {
+                readout = (state == EntryState::NEG ? "-" : "") + std::string(key) + sep;
+                pointKeyed = false;
+            } else if (pointKeyed) {
+                readout += key;
+            } else {
+                readout.insert(readout.size() - sep.size(), key);
+            }
+            state = EntryState::NUMS;
+        } else if (key == ",") {
+            if (state != EntryState::NUMS) readout = (state == EntryState::NEG ? "-" : "") + zero();
+            pointKeyed = true;
+            state = EntryState::NUMS;
+        } else if (key == "C") {
+            first = 0.0;
+            readout = zero();
+            pointKeyed = false;
+            state = EntryState::NONE;
+            count = 0;
+            pending = " ";
+        } else if (key == "CE") {
+            readout = zero();
+            pointKeyed = false;
+            state = EntryState::CE;
+        } else {
+            return operatorKey(std::string(key));
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::string zero() const { return "0" + sep; }
+
+    // The locale's text to number: a trailing separator is allowed; nothing beyond a double.
+    std::optional<double> number(std::string text) const {
+        if (const std::size_t at = text.find(sep); at != std::string::npos)
+            text.replace(at, sep.size(), ".");
+        errno = 0;
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (*end != '\0' || (errno == ERANGE && std::isinf(value))) return std::nullopt;
+        return value;
+    }
+    // The general form: 15 significant digits, exponent from 1E+15 and below 1E-04, "0" for zero.
+    std::string text(double value) const {
+        if (value == 0) return "0";
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.15G", value);
+        std::string out = buffer;
+        if (const std::size_t at = out.find('.'); at != std::string::npos) out.replace(at, 1, sep);
+        return out;
+    }
+    std::string text(const Operand& operand) const {
+        const auto* number = std::get_if<double>(&operand);
+        return number ? text(*number) : std::get<std::string>(operand);
+    }
+    std::optional<double> number(const Operand& operand) const {
+        const auto* value = std::get_if<double>(&operand);
+        return value ? *value : number(std::get<std::string>(operand));
+    }
+
+    std::optional<Refusal> operatorKey(const std::string& key) {
+        if (state == EntryState::NEG) return std::nullopt;  // a lone sign waits for its amount
+        std::optional<Refusal> refused;
+        const std::string r = readout;
+        if (state == EntryState::NUMS) ++count;
+        if (count == 0) {
+            if (key == "-") {
+                readout = "-" + r;
+                state = EntryState::NEG;
+                return std::nullopt;
+            }
+        } else if (count == 1) {
+            first = r;
+            if (key == "-" && state != EntryState::NUMS && pending != "=") {
+                readout = "-";
+                state = EntryState::NEG;
+                return std::nullopt;
+            }
+        } else {
+            refused = operate(r);
+            readout = text(first);
+            count = 1;
+        }
+        state = EntryState::OPS;
+        pending = key;
+        return refused;
+    }
+
+    // FirstOperand op R by the pending operator, or the refusal that keeps FirstOperand.
+    std::optional<Refusal> operate(const std::string& r) {
+        const std::optional<double> b = number(r);
+        if (!b) return Refusal::Overflow;
+        if (pending == "/" && *b == 0) return Refusal::DivisionByZero;
+        if (pending != "+" && pending != "-" && pending != "X" && pending != "/") {
+            first = *b;  // "=": the operand just keyed starts afresh
+            return std::nullopt;
+        }
+        const std::optional<double> a = number(first);
+        if (!a) return Refusal::Overflow;
+        const double result = pending == "+"   ? *a + *b
+                              : pending == "-" ? *a - *b
+                              : pending == "X" ? *a * *b
+                                               : *a / *b;
+        if (!std::isfinite(result) || !number(text(result))) return Refusal::Overflow;
+        first = result;
+        return std::nullopt;
+    }
+};
+
+// Random key sequences, key by key against the documented rules: the readout, the entry state,
+// the operand count, the pending operator and every refusal. The readout is also always
+// something the calculator's converted display can read: a number, or a lone minus sign.
+TEST_P(CalculatorEngineTest, RandomSequencesFollowTheDocumentedRules) {
+    int refusals = 0;
+    int results = 0;
     for (std::uint32_t seed = 1; seed <= 400; ++seed) {
         std::mt19937 rng(seed);
-        Calculator calc(sep);
+        Calculator calc(sep());
+        DocumentedRules rules(sep());
         std::string keyed;
         std::string problem;
         for (int step = 0; step < 80 && problem.empty(); ++step) {
-            const std::string& key = keySet[rng() % keySet.size()];
-            keyed += key + " ";
+            const std::string_view key = test::CalculatorKeys[rng() % test::CalculatorKeys.size()];
+            keyed += std::string(key) + " ";
+            std::optional<Refusal> refused;
             try {
-                calc.press(key);
+                refused = press(calc, key);
             } catch (const std::exception& e) {
                 problem = std::string("threw ") + e.what();
                 break;
@@ -335,49 +428,46 @@ TEST_P(CalculatorEngineTest, RandomSequencesKeepTheReadoutANumber) {
                 problem = "threw";
                 break;
             }
+            const std::optional<Refusal> expected = rules.press(key);
+            if (expected) ++refusals;
+            if (std::holds_alternative<double>(rules.first)) ++results;
             const std::string& r = calc.keypad.Readout;
             std::string lower = r;
             std::transform(lower.begin(), lower.end(), lower.begin(),
                            [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
             const CalculatorEngine& eng = calc.engine;
-            if (r != "-" && !parseLocaleNumber(r, sep))
+            if (r != "-" && !parseLocaleNumber(r, sep()))
                 problem = "readout '" + r + "' is not a number";
             else if (lower.find("inf") != std::string::npos ||
                      lower.find("nan") != std::string::npos)
                 problem = "readout '" + r + "' shows a non-number";
-            else if (eng.OperandCount != 0 && eng.OperandCount != 1)
-                problem = "operand count " + std::to_string(eng.OperandCount);
-            else if (std::find(pendings.begin(), pendings.end(), eng.PendingOperator) ==
-                     pendings.end())
-                problem = "pending operator '" + eng.PendingOperator + "'";
-            else if (calc.keypad.state == EntryState::NEG &&
-                     r != (eng.OperandCount == 0 ? loc("-0,") : std::string("-")))
-                problem = "minus sign shown as '" + r + "'";
-            else if (r == "-" && calc.keypad.state != EntryState::NEG)
-                problem = "a lone minus outside NEG";
-            else if (isOperatorKey(key) && calc.keypad.state == EntryState::OPS &&
-                     eng.OperandCount == 1) {
-                // The display shows the running result: the text taken, or the number computed.
-                const auto* firstText = std::get_if<std::string>(&eng.FirstOperand);
-                const auto* firstNumber = std::get_if<double>(&eng.FirstOperand);
-                const std::string shown = firstText ? *firstText
-                                          : firstNumber
-                                              ? formatGeneral(*firstNumber, sep).value_or("?")
-                                              : "?";
-                if (shown != r) problem = "readout '" + r + "' is not the result '" + shown + "'";
-            }
+            else if (r != rules.readout)
+                problem = "readout '" + r + "', the rules give '" + rules.readout + "'";
+            else if (calc.keypad.state != rules.state)
+                problem = "state " + std::string(text(calc.keypad.state)) + ", the rules give " +
+                          std::string(text(rules.state));
+            else if (calc.keypad.PointKeyed != rules.pointKeyed)
+                problem = "point keyed differs from the rules";
+            else if (eng.OperandCount != rules.count)
+                problem = "operand count " + std::to_string(eng.OperandCount) +
+                          ", the rules give " + std::to_string(rules.count);
+            else if (eng.PendingOperator != rules.pending)
+                problem =
+                    "pending '" + eng.PendingOperator + "', the rules give '" + rules.pending + "'";
+            else if (refused != expected)
+                problem = "the refusal differs from the rules";
         }
         if (!problem.empty()) {
-            ADD_FAILURE() << "seed " << seed << ", separator '" << sep << "', keys: " << keyed
+            ADD_FAILURE() << "seed " << seed << ", separator '" << sep() << "', keys: " << keyed
                           << "-> " << problem;
         }
     }
+    // The sequences reach computed results and refusals, not only keyed amounts.
+    EXPECT_GT(results, 1000);
+    EXPECT_GT(refusals, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, CalculatorEngineTest, ::testing::Values(",", "."),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             return info.param == "," ? std::string("Comma") : std::string("Point");
-                         });
+INSTANTIATE_TEST_SUITE_P(Separators, CalculatorEngineTest, test::separators(), test::separatorName);
 
 }  // namespace
 }  // namespace quorvel

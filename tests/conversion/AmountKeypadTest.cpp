@@ -6,33 +6,16 @@
 
 #include "conversion/AmountKeypad.h"
 #include "currency/NumberText.h"
-#include "support/Separator.h"
+#include "support/BySeparator.h"
+#include "support/Keys.h"
 
 namespace quorvel {
 namespace {
 
+using test::press;
+
 // Texts below are written for a comma; the point run swaps every comma for a point.
-std::string localised(const std::string& text, const std::string& sep) {
-    return test::withSeparator(text, sep);
-}
-
-// Presses one key: "0".."9", "," (the decimal key), "C" or "CE".
-void press(AmountKeypad& keypad, const std::string& key) {
-    if (key == ",")
-        keypad.decimal();
-    else if (key == "C")
-        keypad.cancel();
-    else if (key == "CE")
-        keypad.cancelEntry();
-    else
-        keypad.digit(key[0] - '0');
-}
-
-class AmountKeypadTest : public ::testing::TestWithParam<std::string> {
-protected:
-    std::string sep = GetParam();
-    std::string loc(const std::string& text) const { return localised(text, sep); }
-};
+class AmountKeypadTest : public test::BySeparator {};
 
 // One key from each state the keypad can be in. States NEG and OPS are set by the calculator's
 // operator keys, so the rows put the keypad in them directly, as the engine does.
@@ -88,7 +71,7 @@ const Transition transitions[] = {
 TEST_P(AmountKeypadTest, EachKeyFromEachState) {
     for (const Transition& t : transitions) {
         SCOPED_TRACE(t.name);
-        AmountKeypad keypad(sep);
+        AmountKeypad keypad(sep());
         keypad.Readout = loc(t.readout);
         keypad.PointKeyed = t.pointKeyed;
         keypad.state = t.state;
@@ -125,7 +108,7 @@ const Sequence sequences[] = {
 TEST_P(AmountKeypadTest, SequencesFromOpening) {
     for (const Sequence& s : sequences) {
         SCOPED_TRACE(s.name);
-        AmountKeypad keypad(sep);
+        AmountKeypad keypad(sep());
         EXPECT_EQ(keypad.Readout, loc("0,"));
         ASSERT_EQ(s.keys.size(), s.readouts.size());
         for (std::size_t i = 0; i < s.keys.size(); ++i) {
@@ -133,17 +116,17 @@ TEST_P(AmountKeypadTest, SequencesFromOpening) {
             press(keypad, s.keys[i]);
             EXPECT_EQ(keypad.Readout, loc(s.readouts[i]));
             // Every text the keypad builds is a number for the locale's reader.
-            EXPECT_TRUE(parseLocaleNumber(keypad.Readout, sep).has_value()) << keypad.Readout;
+            EXPECT_TRUE(parseLocaleNumber(keypad.Readout, sep()).has_value()) << keypad.Readout;
         }
     }
 }
 
 TEST_P(AmountKeypadTest, InitialiseAndCancelStartAFreshEntry) {
-    AmountKeypad keypad(sep);
+    AmountKeypad keypad(sep());
     EXPECT_EQ(keypad.Readout, loc("0,"));
     EXPECT_FALSE(keypad.PointKeyed);
     EXPECT_EQ(text(keypad.state), "NONE");
-    EXPECT_EQ(keypad.decimalCaption(), sep);
+    EXPECT_EQ(keypad.decimalCaption(), sep());
 
     for (const std::string key : {"1", ",", "2"}) press(keypad, key);
     keypad.initialise();
@@ -159,30 +142,27 @@ TEST_P(AmountKeypadTest, InitialiseAndCancelStartAFreshEntry) {
 }
 
 TEST_P(AmountKeypadTest, NoLimitOnTheNumberOfDigits) {
-    AmountKeypad keypad(sep);
+    AmountKeypad keypad(sep());
     std::string digits;
     for (int i = 0; i < 400; ++i) {
         keypad.digit(i % 10);
         digits += static_cast<char>('0' + i % 10);
     }
-    EXPECT_EQ(keypad.Readout, digits + sep);
+    EXPECT_EQ(keypad.Readout, digits + sep());
     keypad.decimal();
     for (int i = 0; i < 400; ++i) keypad.digit(9);
-    EXPECT_EQ(keypad.Readout, digits + sep + std::string(400, '9'));
+    EXPECT_EQ(keypad.Readout, digits + sep() + std::string(400, '9'));
 }
 
 TEST_P(AmountKeypadTest, KeyOutsideTheDigitsIsIgnored) {
-    AmountKeypad keypad(sep);
+    AmountKeypad keypad(sep());
     keypad.digit(1);
     for (int bad : {-1, 10, 42}) keypad.digit(bad);
     EXPECT_EQ(keypad.Readout, loc("1,"));
     EXPECT_EQ(text(keypad.state), "NUMS");
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, AmountKeypadTest, ::testing::Values(",", "."),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             return info.param == "," ? std::string("Comma") : std::string("Point");
-                         });
+INSTANTIATE_TEST_SUITE_P(Separators, AmountKeypadTest, test::separators(), test::separatorName);
 
 }  // namespace
 }  // namespace quorvel

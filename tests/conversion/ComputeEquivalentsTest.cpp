@@ -6,18 +6,13 @@
 
 #include "conversion/ComputeEquivalents.h"
 #include "currency/NumberText.h"
-#include "support/Separator.h"
+#include "support/BySeparator.h"
 
 namespace quorvel {
 namespace {
 
 const int Gbp = findCurrency("GBP")->position;
 const int Jpy = findCurrency("JPY")->position;
-
-// The texts below write the locale's separator as '#'.
-std::string withSep(std::string_view pattern, std::string_view sep) {
-    return test::withSeparator(pattern, sep, '#');
-}
 
 // The row of a panel that shows `code`.
 std::size_t rowOf(int base, std::string_view code) {
@@ -49,17 +44,18 @@ void expectOnlyNumbersOrEmpty(const std::array<std::string, RateCount>& rows,
         }
 }
 
-class ComputeEquivalentsTest : public ::testing::TestWithParam<std::string> {
+// The texts below write the locale's separator as '#'.
+class ComputeEquivalentsTest : public test::BySeparator {
 protected:
-    const std::string& sep() const { return GetParam(); }
+    ComputeEquivalentsTest() { marker = '#'; }
     std::array<std::string, RateCount> compute(int base, std::string_view amount) const {
-        return ComputeEquivalents(store, base, withSep(amount, sep()), sep());
+        return ComputeEquivalents(store, base, loc(amount), sep());
     }
     RateStore store = exampleStore();
 };
 
-INSTANTIATE_TEST_SUITE_P(Separators, ComputeEquivalentsTest, ::testing::Values(",", "."),
-                         [](const auto& info) { return info.param == "," ? "Comma" : "Point"; });
+INSTANTIATE_TEST_SUITE_P(Separators, ComputeEquivalentsTest, test::separators(),
+                         test::separatorName);
 
 TEST_P(ComputeEquivalentsTest, WorkedExamples) {
     struct Case {
@@ -79,17 +75,17 @@ TEST_P(ComputeEquivalentsTest, WorkedExamples) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(currencyAt(c.base).code) + " panel, " + std::string(c.amount) +
                      " -> " + std::string(c.code));
-        EXPECT_EQ(compute(c.base, c.amount)[rowOf(c.base, c.code)], withSep(c.expected, sep()));
+        EXPECT_EQ(compute(c.base, c.amount)[rowOf(c.base, c.code)], loc(c.expected));
     }
 }
 
 TEST_P(ComputeEquivalentsTest, HalfwayGoesToTheEvenDigit) {
     store.set(FFR, 2.0);
-    EXPECT_EQ(compute(FFR, "0#0625")[rowOf(FFR, "EUR")], withSep("0#0312", sep()));
-    EXPECT_EQ(compute(FFR, "0#1875")[rowOf(FFR, "EUR")], withSep("0#0938", sep()));
+    EXPECT_EQ(compute(FFR, "0#0625")[rowOf(FFR, "EUR")], loc("0#0312"));
+    EXPECT_EQ(compute(FFR, "0#1875")[rowOf(FFR, "EUR")], loc("0#0938"));
     // The product comes before the division: 0.0625 x 1 / 2 for a rate of 1.
     store.set(USD, 1.0);
-    EXPECT_EQ(compute(FFR, "0#0625")[rowOf(FFR, "USD")], withSep("0#0312", sep()));
+    EXPECT_EQ(compute(FFR, "0#0625")[rowOf(FFR, "USD")], loc("0#0312"));
 }
 
 TEST_P(ComputeEquivalentsTest, ZeroShowsZeroInEveryRowOfEveryPanel) {
@@ -113,16 +109,43 @@ TEST_P(ComputeEquivalentsTest, LeadingZerosAndTheTrailingSeparatorChangeNothing)
 }
 
 TEST_P(ComputeEquivalentsTest, TheEuroPanelShowsTheUnroundedProduct) {
-    // Amount 1: every row shows its rate.
+    // Amount 1 shows every rate itself; 7,25 the exact product, every digit of it kept.
+    struct Row {
+        const char* code;
+        const char* atOne;
+        const char* atSevenAndAQuarter;
+    } rows[] = {
+        {"FFR", "6#5", "47#125"},
+        {"USD", "1#1789", "8#547025"},
+        {"DEM", "0#0195", "0#141375"},
+        {"BEF", "40#3399", "292#464275"},
+        {"NLG", "0#0220371", "0#159768975"},
+        {"ITL", "1#93627", "14#0379575"},
+        {"DKK", "0#074501", "0#54013225"},
+        {"IEP", "0#787564", "5#709839"},
+        {"GBP", "0#7111", "5#155475"},
+        {"GRD", "3#4075", "24#704375"},
+        {"ESP", "1#66386", "12#062985"},
+        {"PTE", "2#00482", "14#534945"},
+        {"CHF", "0#016168", "0#117218"},
+        {"SEK", "0#094696", "0#686546"},
+        {"NOK", "0#08855", "0#6419875"},
+        {"FIM", "0#0594573", "0#431065425"},
+        {"ATS", "0#137603", "0#99762175"},
+        {"CAD", "1#8004", "13#0529"},
+        {"JPY", "1#3373", "9#695425"},
+    };
     const std::array<std::string, RateCount> ones = compute(EUR, "1#");
-    const std::array<int, RateCount> order = panelRowOrder(EUR);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        SCOPED_TRACE(currencyAt(order[k]).code);
-        EXPECT_EQ(ones[k], *formatGeneral(*store.rate(order[k]), sep()));
+    const std::array<std::string, RateCount> products = compute(EUR, "7#25");
+    ASSERT_EQ(std::size(rows), RateCount);
+    for (std::size_t k = 0; k < RateCount; ++k) {
+        SCOPED_TRACE(rows[k].code);
+        EXPECT_EQ(currencyAt(panelRowOrder(EUR)[k]).code, rows[k].code);
+        EXPECT_EQ(ones[k], loc(rows[k].atOne));
+        EXPECT_EQ(products[k], loc(rows[k].atSevenAndAQuarter));
     }
-    EXPECT_EQ(ones[rowOf(EUR, "FIM")], withSep("0#0594573", sep()));  // seven decimals kept
     store.set(USD, 0.12345);
-    EXPECT_EQ(compute(EUR, "1#1")[rowOf(EUR, "USD")], withSep("0#135795", sep()));
+    EXPECT_EQ(compute(EUR, "1#1")[rowOf(EUR, "USD")], loc("0#135795"));
     // The other panels never show more than four decimals.
     for (int base : {FFR, DEM, USD}) {
         for (const std::string& row : compute(base, "1#1")) {
@@ -133,14 +156,14 @@ TEST_P(ComputeEquivalentsTest, TheEuroPanelShowsTheUnroundedProduct) {
         }
     }
     // Large products switch to the exponent form.
-    EXPECT_EQ(compute(EUR, "1000000000000000#")[rowOf(EUR, "FFR")], withSep("6#5E+15", sep()));
+    EXPECT_EQ(compute(EUR, "1000000000000000#")[rowOf(EUR, "FFR")], loc("6#5E+15"));
 }
 
 TEST_P(ComputeEquivalentsTest, SavedTextsAreUsedAsTheirNumbers) {
     store.set(FFR, SavedText{"6.5"});
     store.set(DEM, SavedText{"0.0195"});
     store.set(Jpy, SavedText{"53."});
-    EXPECT_EQ(compute(FFR, "100#")[rowOf(FFR, "DEM")], withSep("0#3", sep()));
+    EXPECT_EQ(compute(FFR, "100#")[rowOf(FFR, "DEM")], loc("0#3"));
     EXPECT_EQ(compute(FFR, "6#5")[rowOf(FFR, "JPY")], "53");
     EXPECT_EQ(compute(EUR, "2#")[rowOf(EUR, "JPY")], "106");
 }
@@ -179,8 +202,8 @@ TEST_P(ComputeEquivalentsTest, RowsThatGiveNoNumberAreEmpty) {
         RateStore changed = exampleStore();
         changed.set(c.position, c.entry);
         const std::array<std::string, RateCount> rows =
-            ComputeEquivalents(changed, c.base, withSep(c.amount, sep()), sep());
-        EXPECT_EQ(rows[rowOf(c.base, c.code)], withSep(c.expected, sep()));
+            ComputeEquivalents(changed, c.base, loc(c.amount), sep());
+        EXPECT_EQ(rows[rowOf(c.base, c.code)], loc(c.expected));
         expectOnlyNumbersOrEmpty(rows, sep());
     }
 }
@@ -205,16 +228,14 @@ TEST_P(ComputeEquivalentsTest, ABaseRateThatCannotDivideEmptiesEveryRow) {
             SCOPED_TRACE(std::string(currencyAt(base).code) + " base rate " + c.name);
             RateStore changed = exampleStore();
             changed.set(base, c.entry);
-            for (const std::string& row :
-                 ComputeEquivalents(changed, base, withSep("5#", sep()), sep()))
+            for (const std::string& row : ComputeEquivalents(changed, base, loc("5#"), sep()))
                 EXPECT_EQ(row, "");
         }
     }
 }
 
 TEST_P(ComputeEquivalentsTest, AnAmountThatIsNoNumberEmptiesEveryRow) {
-    const std::string otherSep = sep() == "," ? "." : ",";
-    const std::string amounts[] = {"", "abc", "1" + otherSep + "5", "-",
+    const std::string amounts[] = {"", "abc", "1" + otherSep() + "5", "-",
                                    std::string(400, '9') + "#"};
     for (int base : {EUR, FFR, DEM, USD}) {
         for (const std::string& amount : amounts) {

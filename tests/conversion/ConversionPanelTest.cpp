@@ -15,6 +15,7 @@
 #include "support/Separator.h"
 #include "support/WindowTesting.h"
 #include "ui/Fonts.h"
+#include "ui/Text.h"
 #include "ui/Twips.h"
 
 namespace quorvel {
@@ -22,11 +23,6 @@ namespace {
 
 using test::child;
 using test::keys;
-
-// A comma in an expected text stands for the separator.
-QString localised(const char* text, const std::string& sep) {
-    return QString::fromStdString(test::withSeparator(text, sep));
-}
 
 // A panel opened on a fresh context whose folder holds `rates` (none when empty).
 struct OpenPanel {
@@ -77,9 +73,10 @@ TEST(ConversionPanel, KeyedAmountsGiveTheWorkedExamplesInBothSeparators) {
             OpenPanel open(c.base, sep);
             open.panel->show();
             keys(*open.panel, c.keys);
-            EXPECT_EQ(open.panel->Readout->text(), localised(c.readout, sep));
+            EXPECT_EQ(open.panel->Readout->text(), qs(test::withSeparator(c.readout, sep)));
             open.panel->onTimer1Tick();
-            EXPECT_EQ(child<QLabel>(*open.panel, c.row)->text(), localised(c.shown, sep));
+            EXPECT_EQ(child<QLabel>(*open.panel, c.row)->text(),
+                      qs(test::withSeparator(c.shown, sep)));
             EXPECT_EQ(open.panel->Decimal->text(), QString::fromStdString(sep));
             EXPECT_TRUE(open.t.dialogs.boxes.empty());
         }
@@ -576,17 +573,18 @@ TEST(ConversionPanel, TypedAmountsGiveTheTextsOfTheirClicksInBothSeparators) {
             panel.show();
             QApplication::setActiveWindow(&panel);
             for (const auto& [key, modifiers] : c.keys) test::type(panel, key, modifiers);
-            EXPECT_EQ(panel.Readout->text(), localised("10,5", sep));
+            EXPECT_EQ(panel.Readout->text(), qs(test::withSeparator("10,5", sep)));
             panel.onTimer1Tick();
-            EXPECT_EQ(child<QLabel>(panel, "lblEUR")->text(), localised("1,6154", sep));
+            EXPECT_EQ(child<QLabel>(panel, "lblEUR")->text(),
+                      qs(test::withSeparator("1,6154", sep)));
             EXPECT_EQ(QApplication::focusWidget(), panel.cmdQuitter) << "the focus stays";
 
             test::type(panel, Qt::Key_Escape);
-            EXPECT_EQ(panel.Readout->text(), localised("0,", sep));
+            EXPECT_EQ(panel.Readout->text(), qs(test::withSeparator("0,", sep)));
             test::type(panel, Qt::Key_7);
             EXPECT_TRUE(panel.Number[7]->isDown()) << "the key shows pressed";
             EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.Number[7]->isDown(); }, 1000));
-            EXPECT_EQ(panel.Readout->text(), localised("7,", sep));
+            EXPECT_EQ(panel.Readout->text(), qs(test::withSeparator("7,", sep)));
         }
     }
 }

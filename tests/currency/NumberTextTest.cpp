@@ -6,25 +6,18 @@
 #include <string>
 
 #include "currency/NumberText.h"
-#include "support/Separator.h"
+#include "support/BySeparator.h"
 
 namespace quorvel {
 namespace {
 
 // The texts below write the locale's separator as '#'.
-std::string withSep(std::string_view pattern, std::string_view sep) {
-    return test::withSeparator(pattern, sep, '#');
-}
-
-class LocaleNumberTest : public ::testing::TestWithParam<std::string> {
+class LocaleNumberTest : public test::BySeparator {
 protected:
-    const std::string& sep() const { return GetParam(); }
-    // The separator of the other usual locale, which is no separator here.
-    std::string otherSep() const { return sep() == "," ? "." : ","; }
+    LocaleNumberTest() { marker = '#'; }
 };
 
-INSTANTIATE_TEST_SUITE_P(Separators, LocaleNumberTest, ::testing::Values(",", "."),
-                         [](const auto& info) { return info.param == "," ? "Comma" : "Point"; });
+INSTANTIATE_TEST_SUITE_P(Separators, LocaleNumberTest, test::separators(), test::separatorName);
 
 TEST_P(LocaleNumberTest, ParsesKeypadTextsAndTheGeneralForm) {
     struct Case {
@@ -51,7 +44,7 @@ TEST_P(LocaleNumberTest, ParsesKeypadTextsAndTheGeneralForm) {
         {tinyWithoutExponent, 0.0},  // too small for a double without any exponent
     };
     for (const Case& c : cases) {
-        const std::string text = withSep(c.text, sep());
+        const std::string text = loc(c.text);
         SCOPED_TRACE(text);
         const std::optional<double> value = parseLocaleNumber(text, sep());
         ASSERT_TRUE(value.has_value());
@@ -75,7 +68,7 @@ TEST_P(LocaleNumberTest, RejectsWhatIsNoNumber) {
         "0x10",  std::string("1\0", 2),
     };
     for (const std::string& pattern : rejected) {
-        const std::string text = withSep(pattern, sep());
+        const std::string text = loc(pattern);
         SCOPED_TRACE(text);
         EXPECT_FALSE(parseLocaleNumber(text, sep()).has_value());
     }
@@ -116,7 +109,7 @@ TEST_P(LocaleNumberTest, FormatsTheGeneralFormWithFifteenSignificantDigits) {
         SCOPED_TRACE(c.expected);
         const std::optional<std::string> text = formatGeneral(c.value, sep());
         ASSERT_TRUE(text.has_value());
-        EXPECT_EQ(*text, withSep(c.expected, sep()));
+        EXPECT_EQ(*text, loc(c.expected));
     }
 }
 

@@ -1,26 +1,12 @@
 // Tests of the rate store: reading "Change.txt" in its forms, its failures, bad bytes, and the
 // save.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cmath>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
 #include <random>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +14,7 @@
 #include "currency/RateStore.h"
 #include "support/RatesFiles.h"
 #include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
 namespace quorvel {
 namespace {
@@ -57,26 +44,6 @@ std::vector<Failure> repeated(Failure first, Failure then, int count) {
     std::vector<Failure> failures{first};
     failures.insert(failures.end(), static_cast<std::size_t>(count), then);
     return failures;
-}
-
-// The names in a folder, to see that a save leaves no temporary file behind.
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-// Whether permissions stop this process (they do not stop root).
-bool permissionsApply(const fs::path& folder) {
-    const fs::path probe = folder / "probe";
-    fs::create_directory(probe);
-    fs::permissions(probe, fs::perms::owner_read | fs::perms::owner_exec);
-    std::FILE* file = std::fopen((probe / "x").c_str(), "w");
-    if (file != nullptr) std::fclose(file);
-    fs::permissions(probe, fs::perms::owner_all);
-    fs::remove_all(probe);
-    return file == nullptr;
 }
 
 // A store whose every entry holds a number no file below contains.
@@ -285,13 +252,16 @@ TEST_F(RateStoreTest, AChangeTxtThatCannotBeOpenedReportsPathAccessThenBadFileNu
 }
 
 TEST_F(RateStoreTest, AnUnreadableFileReportsPathAccess) {
-    if (!permissionsApply(folder.path())) GTEST_SKIP() << "permissions do not stop this user";
-    folder.write(joined(RateCount, "\r\n", "\r\n"));
-    fs::permissions(folder.path() / RatesFileName, fs::perms::none);
-    store = sentinelStore();
-    EXPECT_EQ(LoadRates(store, folder.path()),
-              repeated(Failure::PathAccess, Failure::BadFileNumber, RateCount));
-    expectUnchanged(store, sentinelStore());
+    // Permissions do not stop root: the load runs as a user they stop.
+    test::runUnprivileged(folder.path(), [] {
+        std::ofstream(std::string(RatesFileName), std::ios::binary)
+            << joined(RateCount, "\r\n", "\r\n");
+        fs::permissions(RatesFileName, fs::perms::none);
+        RateStore store = sentinelStore();
+        EXPECT_EQ(LoadRates(store),
+                  repeated(Failure::PathAccess, Failure::BadFileNumber, RateCount));
+        expectUnchanged(store, sentinelStore());
+    });
 }
 
 TEST_F(RateStoreTest, LoadRateReadsFieldsOneToNAndStoresOnlyFieldN) {
@@ -414,18 +384,6 @@ TEST_F(RateStoreTest, SaveWritesTheNineteenTextsEachFollowedByCrLf) {
         ++pairs;
     EXPECT_EQ(pairs, 19U);
     EXPECT_EQ(bytes.find(','), std::string::npos);
-    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Change.txt"});
-}
-
-TEST_F(RateStoreTest, SaveReplacesALongerOldFileAndKeepsItsPermissions) {
-    folder.write(std::string(10000, '9') + "\r\n");
-    fs::permissions(folder.path() / RatesFileName,
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ASSERT_EQ(SaveRates(store, Texts, folder.path()), std::nullopt);
-    EXPECT_EQ(folder.read(), joined(RateCount, "\r\n", "\r\n"));
-    EXPECT_EQ(fs::status(folder.path() / RatesFileName).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Change.txt"});
 }
 
 TEST_F(RateStoreTest, ASavedStoreHoldsTheTextsAndTheLoadGivesTheirNumbers) {
@@ -448,14 +406,11 @@ TEST_F(RateStoreTest, ASavedStoreHoldsTheTextsAndTheLoadGivesTheirNumbers) {
     EXPECT_TRUE(loaded.isEmpty(RateCount));
 }
 
-TEST_F(RateStoreTest, AFailedSaveLeavesTheOldFileTheStoreAndNoTemporaryFile) {
-    const std::string oldBytes = joined(RateCount, "\r\n", "\r\n");
-    // Writes half the bytes, checks that the old file is still whole, then fails with `error`.
-    const auto failingHalfWay = [&](int error) {
-        return [this, &oldBytes, error](std::ostream& out, std::string_view bytes) {
+TEST_F(RateStoreTest, AFailedSaveReportsItsFailureAndLeavesTheStore) {
+    // The replacement's error, as the writer of the temporary file gives it, and its report.
+    const auto failingWith = [](int error) {
+        return [error](std::ostream& out, std::string_view bytes) {
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
-            out.flush();
-            EXPECT_EQ(folder.read(), oldBytes) << "the old file was touched while writing";
             errno = error;
             return false;
         };
@@ -466,24 +421,25 @@ TEST_F(RateStoreTest, AFailedSaveLeavesTheOldFileTheStoreAndNoTemporaryFile) {
         Failure expected;
     };
     const Case cases[] = {
-        {"full disk", failingHalfWay(ENOSPC), Failure::DiskFull},
-        {"refused", failingHalfWay(EACCES), Failure::PermissionDenied},
-        {"read-only file system", failingHalfWay(EROFS), Failure::PermissionDenied},
-        {"an input/output error", failingHalfWay(EIO), Failure::PathAccess},
-        {"no reason given", failingHalfWay(0), Failure::PathAccess},
+        {"full disk", failingWith(ENOSPC), Failure::DiskFull},
+        {"quota", failingWith(EDQUOT), Failure::DiskFull},
+        {"refused", failingWith(EACCES), Failure::PermissionDenied},
+        {"not permitted", failingWith(EPERM), Failure::PermissionDenied},
+        {"read-only file system", failingWith(EROFS), Failure::PermissionDenied},
+        {"an input/output error", failingWith(EIO), Failure::PathAccess},
+        {"no reason given", failingWith(0), Failure::PathAccess},
+        {"no regular file", failingWith(ENXIO), Failure::PathAccess},
+        {"a folder", failingWith(EISDIR), Failure::PathAccess},
+        {"a loop of links", failingWith(ELOOP), Failure::PathAccess},
+        {"a missing folder", failingWith(ENOENT), Failure::PathAccess},
         {"a writer that throws",
          [](std::ostream& out, std::string_view bytes) -> bool {
              out.write(bytes.data(), 3);
              throw std::runtime_error("broken");
          },
          Failure::PathAccess},
-        {"a writer that writes nothing but fails the stream",
-         [](std::ostream& out, std::string_view) {
-             out.setstate(std::ios::badbit);
-             return true;
-         },
-         Failure::PathAccess},
     };
+    const std::string oldBytes = joined(RateCount, "\r\n", "\r\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         folder.write(oldBytes);
@@ -491,234 +447,6 @@ TEST_F(RateStoreTest, AFailedSaveLeavesTheOldFileTheStoreAndNoTemporaryFile) {
         EXPECT_EQ(SaveRates(store, editorTexts(), folder.path(), c.writer), c.expected);
         EXPECT_EQ(folder.read(), oldBytes);
         expectUnchanged(store, sentinelStore());
-        EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Change.txt"});
-    }
-}
-
-TEST_F(RateStoreTest, ASaveOverAFolderNamedChangeTxtFailsAndLeavesTheFolder) {
-    const fs::path target = folder.path() / RatesFileName;
-    fs::create_directory(target);
-    folder.write("kept", "Change.txt/inside");
-    store = sentinelStore();
-    EXPECT_EQ(SaveRates(store, editorTexts(), folder.path()), Failure::PathAccess);
-    EXPECT_TRUE(fs::is_directory(target));
-    EXPECT_EQ(folder.read("Change.txt/inside"), "kept");
-    expectUnchanged(store, sentinelStore());
-    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Change.txt"});
-}
-
-TEST_F(RateStoreTest, AChangeTxtThatIsALinkIsSavedThroughIt) {
-    // The link's target, relative to the folder as links usually are; it may not exist yet.
-    struct Case {
-        std::string name;
-        bool targetExists;
-    };
-    const Case cases[] = {{"a link to a file", true}, {"a link to a file not made yet", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::TempFolder root;
-        fs::create_directory(root.path() / "shared");
-        if (c.targetExists) root.write("old", "shared/rates.txt");
-        fs::create_directory(root.path() / "work");
-        const fs::path link = root.path() / "work" / RatesFileName;
-        fs::create_symlink("../shared/rates.txt", link);
-
-        ASSERT_EQ(SaveRates(store, editorTexts(), root.path() / "work"), std::nullopt);
-        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
-        EXPECT_EQ(fs::read_symlink(link), fs::path("../shared/rates.txt"));
-        EXPECT_TRUE(root.read("shared/rates.txt").starts_with("53.\r\n007.\r\n"));
-        EXPECT_EQ(namesIn(root.path() / "shared"), std::set<std::string>{"rates.txt"});
-        EXPECT_EQ(namesIn(root.path() / "work"), std::set<std::string>{"Change.txt"});
-    }
-}
-
-TEST_F(RateStoreTest, ALoopOfLinksFailsTheSaveAndStaysALoop) {
-    const fs::path link = folder.path() / RatesFileName;
-    fs::create_symlink(RatesFileName, link);
-    store = sentinelStore();
-    EXPECT_EQ(SaveRates(store, editorTexts(), folder.path()), Failure::PathAccess);
-    EXPECT_EQ(fs::read_symlink(link), fs::path(RatesFileName));
-    expectUnchanged(store, sentinelStore());
-    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Change.txt"});
-}
-
-// ---- Saving onto what is no regular file ------------------------------------------------------
-
-std::string describeNode(const fs::path& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return std::strerror(errno);
-    std::string kind;
-    switch (info.st_mode & S_IFMT) {
-        case S_IFREG:
-            kind = "file";
-            break;
-        case S_IFLNK:
-            kind = "link to " + fs::read_symlink(path).string();
-            break;
-        case S_IFIFO:
-            kind = "named pipe";
-            break;
-        case S_IFSOCK:
-            kind = "socket";
-            break;
-        case S_IFCHR:
-            kind = "character device " + std::to_string(major(info.st_rdev)) + ":" +
-                   std::to_string(minor(info.st_rdev));
-            break;
-        default:
-            kind = "other";
-    }
-    return kind + ", inode " + std::to_string(info.st_ino);
-}
-
-// What a save must leave as it was: every name of the folder, with its kind, its inode, the device
-// it stands for and where it links to.
-std::map<std::string, std::string> folderNodes(const fs::path& folder) {
-    std::map<std::string, std::string> nodes;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        nodes[entry.path().filename().string()] = describeNode(entry.path());
-    return nodes;
-}
-
-// A save run in a child process, so that a save waiting forever (on a pipe without a reader)
-// fails the test after `limit` instead of stalling the suite.
-struct ChildSave {
-    bool finished = false;
-    int failure = -1;  // the failure's number, 0 for a save that succeeded
-    bool storeUnchanged = false;
-};
-
-ChildSave saveInAChild(const fs::path& folder, std::chrono::milliseconds limit) {
-    int channel[2];
-    if (::pipe(channel) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        RateStore store = sentinelStore();
-        const std::optional<Failure> failure = SaveRates(store, editorTexts(), folder);
-        bool unchanged = true;
-        for (int position = 1; position <= RateCount; ++position)
-            unchanged = unchanged && store.entry(position) == sentinelStore().entry(position);
-        const int report[2] = {failure ? number(*failure) : 0, unchanged ? 1 : 0};
-        const ssize_t written = ::write(channel[1], report, sizeof report);
-        ::_exit(written == sizeof report ? 0 : 1);
-    }
-    ::close(channel[1]);
-    ChildSave result;
-    if (child < 0) {
-        ::close(channel[0]);
-        return result;
-    }
-    pollfd ready{channel[0], POLLIN, 0};
-    int report[2] = {};
-    if (::poll(&ready, 1, static_cast<int>(limit.count())) == 1 &&
-        ::read(channel[0], report, sizeof report) == sizeof report) {
-        result = {true, report[0], report[1] == 1};
-    } else {
-        ::kill(child, SIGKILL);
-    }
-    ::waitpid(child, nullptr, 0);
-    ::close(channel[0]);
-    return result;
-}
-
-struct SpecialFile {
-    std::string name;
-    // Makes the special file as "Change.txt" in the folder, or says why it cannot here.
-    std::function<std::string(const fs::path&)> make;
-};
-
-std::string makeFifo(const fs::path& path) {
-    return ::mkfifo(path.c_str(), 0600) == 0 ? "" : std::strerror(errno);
-}
-
-std::string makeNullDevice(const fs::path& path) {
-    // The node of the null device, in the scratch folder: opening it is harmless.
-    if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return "";
-    return std::string("this process cannot make a device node (not root?): ") +
-           std::strerror(errno);
-}
-
-std::string makeSocket(const fs::path& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.native().size() >= sizeof address.sun_path) return "the socket's path is too long";
-    std::strcpy(address.sun_path, path.c_str());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return std::strerror(errno);
-    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    const int error = errno;
-    ::close(fd);  // the socket's name stays in the folder
-    return bound == 0 ? "" : std::strerror(error);
-}
-
-// "Change.txt" a link to the special file `make` makes beside it.
-std::function<std::string(const fs::path&)> linkTo(std::string (*make)(const fs::path&)) {
-    return [make](const fs::path& path) {
-        const std::string why = make(path.parent_path() / "special");
-        if (why.empty()) fs::create_symlink("special", path);
-        return why;
-    };
-}
-
-class SaveOntoASpecialFile : public ::testing::TestWithParam<SpecialFile> {};
-
-TEST_P(SaveOntoASpecialFile, IsRefusedWithPathAccessWithoutWaitingAndLeavesItAsItIs) {
-    TempFolder folder;
-    const std::string why = GetParam().make(folder.path() / RatesFileName);
-    if (!why.empty()) GTEST_SKIP() << why;
-    const std::map<std::string, std::string> before = folderNodes(folder.path());
-
-    const ChildSave save = saveInAChild(folder.path(), std::chrono::seconds(10));
-    ASSERT_TRUE(save.finished) << "the save waited for 10 s";
-    EXPECT_EQ(save.failure, number(Failure::PathAccess));
-    EXPECT_TRUE(save.storeUnchanged);
-    // The same nodes: the special file, the link, and no temporary file beside them.
-    EXPECT_EQ(folderNodes(folder.path()), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(Kinds, SaveOntoASpecialFile,
-                         ::testing::Values(SpecialFile{"NamedPipe", makeFifo},
-                                           SpecialFile{"LinkToANamedPipe", linkTo(makeFifo)},
-                                           SpecialFile{"Socket", makeSocket},
-                                           SpecialFile{"CharacterDevice", makeNullDevice},
-                                           SpecialFile{"LinkToACharacterDevice",
-                                                       linkTo(makeNullDevice)}),
-                         [](const auto& info) { return info.param.name; });
-
-TEST_F(RateStoreTest, ASaveIntoAMissingFolderFails) {
-    store = sentinelStore();
-    EXPECT_EQ(SaveRates(store, editorTexts(), folder.path() / "nowhere"), Failure::PathAccess);
-    expectUnchanged(store, sentinelStore());
-    EXPECT_TRUE(namesIn(folder.path()).empty());
-}
-
-TEST_F(RateStoreTest, AReadOnlyFolderOrFileRefusesTheSave) {
-    if (!permissionsApply(folder.path())) GTEST_SKIP() << "permissions do not stop this user";
-    const std::string oldBytes = joined(RateCount, "\r\n", "\r\n");
-    struct Case {
-        std::string name;
-        fs::perms folderPerms;
-        fs::perms filePerms;
-    };
-    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec;
-    const Case cases[] = {
-        {"read-only folder", readOnly, fs::perms::owner_read | fs::perms::owner_write},
-        {"read-only file", fs::perms::owner_all, fs::perms::owner_read},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::permissions(folder.path(), fs::perms::owner_all);
-        folder.write(oldBytes);
-        fs::permissions(folder.path() / RatesFileName, c.filePerms);
-        fs::permissions(folder.path(), c.folderPerms);
-        store = sentinelStore();
-        EXPECT_EQ(SaveRates(store, editorTexts(), folder.path()), Failure::PermissionDenied);
-        fs::permissions(folder.path(), fs::perms::owner_all);
-        EXPECT_EQ(folder.read(), oldBytes);
-        expectUnchanged(store, sentinelStore());
-        EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Change.txt"});
-        fs::permissions(folder.path() / RatesFileName, fs::perms::owner_all);
     }
 }
 

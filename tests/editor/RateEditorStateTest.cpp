@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/RateEditorState.h"
+#include "support/BySeparator.h"
 #include "support/TempFolder.h"
 
 namespace quorvel {
@@ -60,16 +61,16 @@ TEST(RateLabelText, ShowsEachKindOfStoreEntry) {
 }
 
 // The editor with FFR 6.5 and USD 1.25 in the store and its labels filled as at an opening.
-class RateEntryKeys : public ::testing::TestWithParam<std::string> {
+class RateEntryKeys : public test::BySeparator {
 protected:
-    RateEntryKeys() : state(GetParam()) { reset(); }
+    RateEntryKeys() : state(sep()) { reset(); }
 
     // A new opening over a store holding FFR 6.5 and USD 1.25.
     void reset() {
         store = RateStore();
         store.set(FFRRow, 6.5);
         store.set(USDRow, 1.25);
-        state = RateEditorState(GetParam());
+        state = RateEditorState(sep());
         state.fillLabels(store);
     }
 
@@ -93,7 +94,6 @@ protected:
                 FAIL() << "unknown key " << key;
         }
     }
-    std::string sep() const { return GetParam(); }
 
     test::TempFolder folder;
     RateStore store;
@@ -178,8 +178,7 @@ TEST_P(RateEntryKeys, OpeningTextsComeFromTheStoreAndLeaveTheMarks) {
     EXPECT_EQ(state.RatesModified, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, RateEntryKeys, ::testing::Values(",", "."),
-                         [](const auto& info) { return info.param == "," ? "Comma" : "Point"; });
+INSTANTIATE_TEST_SUITE_P(Separators, RateEntryKeys, test::separators(), test::separatorName);
 
 TEST(RateEditorSave, AFailedSaveKeepsTheMarkTheStoreAndTheOldFile) {
     test::TempFolder folder;

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 
 #include "conversion/ConversionPanel.h"
 #include "editor/RateEditor.h"
+#include "support/BySeparator.h"
 #include "support/FakeServices.h"
 #include "support/NestingDialogs.h"
 #include "support/RatesFiles.h"
@@ -68,10 +70,10 @@ QColor textColour(RateEditor& editor, int row) {
         QPalette::WindowText);
 }
 
-// The nineteen label texts as the save writes them: CR LF after every one.
-std::string labelBytes(RateEditor& editor) {
+// A rates file of nineteen lines, CR LF after every one.
+std::string crlfLines(const std::array<const char*, RateCount>& lines) {
     std::string bytes;
-    for (int row = 1; row <= RateCount; ++row) bytes += text(editor, row).toStdString() + "\r\n";
+    for (const char* line : lines) bytes += std::string(line) + "\r\n";
     return bytes;
 }
 
@@ -104,18 +106,18 @@ struct OpenEditor {
     QPointer<RateEditor> editor;
 };
 
-class RateEditorBySeparator : public ::testing::TestWithParam<std::string> {};
+class RateEditorBySeparator : public test::BySeparator {};
 
 TEST_P(RateEditorBySeparator, OpensWithTheFileRatesWrittenWithAPoint) {
-    OpenEditor open(GetParam());
+    OpenEditor open(sep());
     RateEditor& editor = *open.editor;
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
     // The locale's text of 6.5 has its comma turned back into a point.
     EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
     EXPECT_EQ(text(editor, 3), QStringLiteral("0.0195583"));
     EXPECT_EQ(text(editor, 19), QStringLiteral("1.3373"));
-    EXPECT_EQ(editor.Decimal->text(), QString::fromStdString(GetParam()));
-    EXPECT_EQ(editor.Readout->text(), QString::fromStdString("0" + GetParam()));
+    EXPECT_EQ(editor.Decimal->text(), QString::fromStdString(sep()));
+    EXPECT_EQ(editor.Readout->text(), QString::fromStdString("0" + sep()));
     EXPECT_FALSE(editor.Readout->isVisible());
 
     for (int row = 1; row <= RateCount; ++row) {
@@ -128,19 +130,21 @@ TEST_P(RateEditorBySeparator, OpensWithTheFileRatesWrittenWithAPoint) {
 }
 
 TEST_P(RateEditorBySeparator, KeyedRatesShowAndSaveWithAPoint) {
-    OpenEditor open(GetParam());
+    OpenEditor open(sep());
     RateEditor& editor = *open.editor;
     select(editor, 1);
     keys(editor, "6,557");
     EXPECT_EQ(text(editor, 1), QStringLiteral("6.557"));
-    EXPECT_EQ(editor.Readout->text(), QString::fromStdString("6" + GetParam() + "557"));
+    EXPECT_EQ(editor.Readout->text(), QString::fromStdString("6" + sep() + "557"));
     select(editor, 2);
     keys(editor, "53");
     save(editor);
     EXPECT_EQ(text(editor, 2), QStringLiteral("53."));
     const std::string saved = open.t.folder.read();
-    EXPECT_EQ(saved.substr(0, 14), "6.557\r\n53.\r\n0.");
-    EXPECT_EQ(saved, labelBytes(editor));
+    EXPECT_EQ(saved,
+              crlfLines({"6.557", "53.", "0.0195583", "40.3399", "0.0220371", "1.93627", "0.074501",
+                         "0.787564", "0.7111", "3.4075", "1.66386", "2.00482", "0.016168",
+                         "0.094696", "0.08855", "0.0594573", "0.137603", "1.8004", "1.3373"}));
 }
 
 // Typed, the same rate: the decimal key from "," or "." writes the locale's separator, and the
@@ -162,8 +166,8 @@ TEST_P(RateEditorBySeparator, TypedRatesShowAndSaveAsClickedOnes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, RateEditorBySeparator, ::testing::Values(",", "."),
-                         [](const auto& info) { return info.param == "," ? "Comma" : "Point"; });
+INSTANTIATE_TEST_SUITE_P(Separators, RateEditorBySeparator, test::separators(),
+                         test::separatorName);
 
 TEST(RateEditor, LayoutFollowsTheTwips) {
     OpenEditor open;
@@ -398,7 +402,11 @@ TEST(RateEditor, KeyingThenEnregistrerThenQuitterAsksNothing) {
     select(*open.editor, 1);
     keys(*open.editor, "7");
     save(*open.editor);
-    const std::string written = labelBytes(*open.editor);
+    const std::string written =
+        crlfLines({"7.", "1.1789", "0.0195583", "40.3399", "0.0220371", "1.93627", "0.074501",
+                   "0.787564", "0.7111", "3.4075", "1.66386", "2.00482", "0.016168", "0.094696",
+                   "0.08855", "0.0594573", "0.137603", "1.8004", "1.3373"});
+    EXPECT_EQ(open.t.folder.read(), written);
     test::click(*open.editor, "cmdQuitter");
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
     EXPECT_EQ(open.t.folder.read(), written);
@@ -435,17 +443,14 @@ TEST(RateEditor, QuitterAfterKeyingAsksAndYesWritesTheLabelsTexts) {
     keys(editor, "007");
     select(editor, 19);
     keys(editor, ",5");
-    const std::string expected = labelBytes(editor);
     open.t.dialogs.answers = {Answer::Yes};
     test::click(editor, "cmdQuitter");
 
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
-    const std::string saved = open.t.folder.read();
-    EXPECT_EQ(saved, expected);
-    EXPECT_EQ(saved.substr(0, 5), "53.\r\n");
-    EXPECT_NE(saved.find("\r\n007.\r\n"), std::string::npos);
-    EXPECT_EQ(saved.substr(saved.size() - 7), "\r\n0.5\r\n");
-    EXPECT_EQ(saved.find(','), std::string::npos);
+    EXPECT_EQ(open.t.folder.read(),
+              crlfLines({"53.", "1.1789", "0.0195583", "40.3399", "0.0220371", "007.", "0.074501",
+                         "0.787564", "0.7111", "3.4075", "1.66386", "2.00482", "0.016168",
+                         "0.094696", "0.08855", "0.0594573", "0.137603", "1.8004", "0.5"}));
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
     EXPECT_TRUE(open.closed());
 }
@@ -568,50 +573,6 @@ TEST(RateEditor, AnOptionClickLandingBehindThePrintSheetStillSelectsItsRow) {
     EXPECT_EQ(textColour(editor, 5), QColor(255, 0, 0));
     keys(editor, "9");
     EXPECT_EQ(text(editor, 5), QStringLiteral("9."));
-}
-
-TEST(RateEditor, AFailedSaveIsReportedAndKeepsTheEditorMarkedAndOpen) {
-    OpenEditor open;
-    RateEditor& editor = *open.editor;
-    // A folder in the place of the rates file: the save cannot replace it.
-    const std::filesystem::path file = open.t.folder.path() / "Change.txt";
-    std::filesystem::remove(file);
-    std::filesystem::create_directory(file);
-    open.t.folder.write("kept", "Change.txt/inside");
-
-    select(editor, 1);
-    keys(editor, "7");
-    save(editor);
-    ASSERT_EQ(open.t.dialogs.boxes.size(), 1u);
-    EXPECT_EQ(open.t.dialogs.boxes[0].kind, RecordedBox::Error);
-    EXPECT_EQ(open.t.dialogs.boxes[0].title, "Erreur");
-    EXPECT_TRUE(std::filesystem::is_directory(file));
-    EXPECT_EQ(open.t.folder.read("Change.txt/inside"), "kept");
-    EXPECT_EQ(editor.state().RatesModified, 1);
-    EXPECT_EQ(text(editor, 1), QStringLiteral("7."));
-    // The store keeps the values of the opening: C brings back the file's rate.
-    EXPECT_EQ(open.t.context.rateStore.entry(1), RateEntry(6.5));
-
-    // Quitter asks again; Yes ends in another failed save and the editor stays open.
-    open.t.dialogs.answers = {Answer::Yes};
-    test::click(editor, "cmdQuitter");
-    ASSERT_EQ(open.t.dialogs.boxes.size(), 3u);
-    EXPECT_EQ(open.t.dialogs.boxes[1], QuitQuestion);
-    EXPECT_EQ(open.t.dialogs.boxes[2].kind, RecordedBox::Error);
-    EXPECT_EQ(open.t.dialogs.errorNumbers()[0], open.t.dialogs.errorNumbers()[1]);
-    EXPECT_TRUE(open.navigator.calls.empty());
-    ASSERT_FALSE(open.closed());
-    EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(text(editor, 1), QStringLiteral("7."));
-
-    // Once the file can be written again the same keyed rates are saved.
-    std::filesystem::remove_all(file);
-    open.t.dialogs.answers = {Answer::Yes};
-    test::click(editor, "cmdQuitter");
-    EXPECT_EQ(open.t.dialogs.boxes.size(), 4u);
-    EXPECT_EQ(open.t.folder.read().substr(0, 4), "7.\r\n");
-    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
-    EXPECT_TRUE(open.closed());
 }
 
 TEST(RateEditor, ASaveOntoANamedPipeIsRefusedAtOnceAndKeepsTheKeyedRates) {

@@ -2,65 +2,86 @@
 // is checked from the openers' own rows, in PrintSheetTest.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
 #include <string>
 
 #include "printing/PrintRequest.h"
+#include "support/SheetFigures.h"
 
 namespace quorvel {
 namespace {
 
 using Texts = std::array<std::string, RateCount>;
 
-// The texts of an opener's rows 1..3 as the record holds them.
-std::array<std::string, 3> strings(const std::array<std::string_view, 3>& texts) {
-    return {std::string(texts[0]), std::string(texts[1]), std::string(texts[2])};
-}
+using test::sheetFigures;
 
-// Distinct figures, one per row, with an empty one on row 2 and one on row 19.
-Texts sampleFigures(const std::string& tag) {
-    Texts texts;
-    for (std::size_t row = 0; row < texts.size(); ++row)
-        texts[row] = tag + std::to_string(row + 1) + ",25";
-    texts[1].clear();
-    texts[18].clear();
-    return texts;
-}
+// What each opener's sheet shows on rows 1..3 and in its title. The editor and the euro panel
+// print "FRR - Franc", the dollar and mark panels "FFR - Franc".
+struct SheetTexts {
+    Opener opener;
+    std::array<std::string, 3> countries;
+    std::array<std::string, 3> captions;
+    std::string title;
+};
+
+const SheetTexts sheets[] = {
+    {Opener::Miseajour,
+     {"France", "Etats-Unis", "Allemagne"},
+     {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
+     "Valeur des monnaies pour 1 Euro"},
+    {Opener::Euro,
+     {"France", "Etats-Unis", "Allemagne"},
+     {"FRR - Franc", "USD - Dollar", "100 DEM - D Mark"},
+     "Valeur des monnaies pour 1 Euro"},
+    {Opener::Franc,
+     {"CEE", "Etats-Unis", "Allemagne"},
+     {"EUR - Euro", "USD - Dollar", "100 DEM - D Mark"},
+     "Valeur des monnaies pour 1 Franc"},
+    {Opener::Etats,
+     {"CEE", "France", "Allemagne"},
+     {"EUR - Euro", "FFR - Franc", "100 DEM - D Mark"},
+     "Valeur des monnaies pour 1 Dollar"},
+    {Opener::Allem,
+     {"CEE", "France", "Etats-Unis"},
+     {"EUR - Euro", "FFR - Franc", "USD - Dollar"},
+     "Valeur des monnaies pour 100 Deutsche Mark"},
+};
 
 TEST(PrintRequestTest, EachOpenerFillsRowsTitleAndFiguresInOrder) {
-    for (Opener opener : SheetOpeners) {
-        SCOPED_TRACE(static_cast<int>(opener));
+    ASSERT_EQ(std::size(sheets), SheetOpeners.size());
+    for (const SheetTexts& expected : sheets) {
+        SCOPED_TRACE(static_cast<int>(expected.opener));
         PrintRequest request;
-        const Texts figures = sampleFigures(std::to_string(static_cast<int>(opener)));
-        fillPrintRequest(request, opener, figures);
+        const Texts figures = sheetFigures(std::to_string(static_cast<int>(expected.opener)));
+        fillPrintRequest(request, expected.opener, figures);
 
-        const OpenerSheet& sheet = openerSheet(opener);
-        EXPECT_EQ(sheet.openerId, opener);
-        EXPECT_EQ(request.openerId, opener);
-        EXPECT_EQ(request.sheetTitle, sheet.sheetTitle);
-        EXPECT_EQ(request.countryNames, strings(sheet.countryNames));
-        EXPECT_EQ(request.currencyCaptions, strings(sheet.currencyCaptions));
+        EXPECT_EQ(request.openerId, expected.opener);
+        EXPECT_EQ(request.sheetTitle, expected.title);
+        EXPECT_EQ(request.countryNames, expected.countries);
+        EXPECT_EQ(request.currencyCaptions, expected.captions);
         // Figures row by row as the opener showed them: an empty label gives an empty figure.
         EXPECT_EQ(request.valueTexts, figures);
-        EXPECT_EQ(request.valueTexts[1], "");
+        EXPECT_EQ(request.valueTexts[2], "");
         EXPECT_EQ(request.valueTexts[18], "");
     }
 }
 
 TEST(PrintRequestTest, AnotherOpenerOverwritesEveryText) {
     PrintRequest request;
-    fillPrintRequest(request, Opener::Allem, sampleFigures("old"));
+    fillPrintRequest(request, Opener::Allem, sheetFigures("old"));
     request.openerId = Opener::None;  // as the sheet leaves it when it closes
 
-    Texts figures = sampleFigures("new");
+    Texts figures = sheetFigures("new");
     figures[0].clear();  // a figure shown before must not survive an empty label
     fillPrintRequest(request, Opener::Euro, figures);
 
     EXPECT_EQ(request.openerId, Opener::Euro);
     EXPECT_EQ(request.valueTexts, figures);
-    const OpenerSheet& euro = openerSheet(Opener::Euro);
-    EXPECT_EQ(request.countryNames, strings(euro.countryNames));
-    EXPECT_EQ(request.currencyCaptions, strings(euro.currencyCaptions));
-    EXPECT_EQ(request.sheetTitle, euro.sheetTitle);
+    const SheetTexts& euro = sheets[1];
+    EXPECT_EQ(request.countryNames, euro.countries);
+    EXPECT_EQ(request.currencyCaptions, euro.captions);
+    EXPECT_EQ(request.sheetTitle, euro.title);
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 //
 //   print_sheet_driver print SHEET.png      opens the sheet, clicks "&Imprimer", saves the image
 //                                           that went to the printer; fails on any error report
-//   print_sheet_driver render SHEET.png     saves the sheet's image with its buttons, prints
-//   nothing print_sheet_driver compare SHEET.png PAGE.png
+//   print_sheet_driver fail SHEET.png       the same, but the print must fail: exactly one error
+//                                           report, printed on the standard output, and the sheet
+//                                           back at its opener all the same
+//   print_sheet_driver render SHEET.png [OPENER 1..5]
+//                                           saves the sheet's image with its buttons, prints
+//                                           nothing
+//   print_sheet_driver compare SHEET.png PAGE.png
 //                                           the page shows the sheet: both cropped to their ink and
 //                                           reduced to a small grey grid, they match
 #include <QApplication>
@@ -19,7 +24,7 @@
 #include "printing/PrintSheet.h"
 #include "support/RecordingDialogs.h"
 #include "support/RecordingNavigator.h"
-#include "ui/Services.h"
+#include "ui/QtServices.h"
 
 namespace quorvel {
 namespace {
@@ -41,7 +46,7 @@ private:
 
 class CentreScreen final : public Screen {
 public:
-    QSize size() const override { return {1024, 768}; }
+    ScreenSize size() const override { return {1024, 768}; }
 };
 
 // What the euro panel shows for 1 euro with the shipped rates, and an empty row 8.
@@ -56,7 +61,9 @@ int fail(const char* message) {
     return 1;
 }
 
-int runSheet(const QString& output, bool print, Opener openerId) {
+enum class Mode { Render, Print, Fail };
+
+int runSheet(const QString& output, Mode mode, Opener openerId) {
     test::RecordingDialogs dialogs;
     CentreScreen screen;
     KeepingPrinter printer;
@@ -68,12 +75,17 @@ int runSheet(const QString& output, bool print, Opener openerId) {
 
     PrintSheet sheet(context, navigator);
     sheet.show();
-    if (!print) return sheet.grab().toImage().save(output) ? 0 : fail("cannot save the image");
+    if (mode == Mode::Render)
+        return sheet.grab().toImage().save(output) ? 0 : fail("cannot save the image");
 
     QTest::mouseClick(sheet.cmdImprimer, Qt::LeftButton);
     for (const test::RecordedBox& box : dialogs.boxes)
-        std::fprintf(stderr, "print_sheet_driver: report \"%s\"\n", box.text.c_str());
-    if (!dialogs.boxes.empty()) return fail("the print was reported as failed");
+        std::fprintf(mode == Mode::Fail ? stdout : stderr, "print_sheet_driver: report \"%s\"\n",
+                     box.text.c_str());
+    if (mode == Mode::Print && !dialogs.boxes.empty())
+        return fail("the print was reported as failed");
+    if (mode == Mode::Fail && dialogs.boxes.size() != 1)
+        return fail("the failed print was not reported exactly once");
     if (printer.calls != 1) return fail("the sheet did not print exactly one page");
     if (navigator.calls != std::vector<std::string>{"showOpener"})
         return fail("the sheet did not go back to its opener");
@@ -142,16 +154,21 @@ int main(int argc, char* argv[]) {
     using quorvel::Opener;
     const int number =
         mode == "render" && argc == 4 ? std::atoi(argv[3]) : static_cast<int>(Opener::Euro);
-    if (((mode == "print" && argc == 3) || (mode == "render" && argc >= 3 && argc <= 4)) &&
+    const bool printing = (mode == "print" || mode == "fail") && argc == 3;
+    if ((printing || (mode == "render" && argc >= 3 && argc <= 4)) &&
         number >= static_cast<int>(Opener::Miseajour) &&
         number <= static_cast<int>(Opener::Allem)) {
         int qtArgc = 1;
         QApplication app(qtArgc, argv);
-        return quorvel::runSheet(QString::fromLocal8Bit(argv[2]), mode == "print",
+        using quorvel::Mode;
+        return quorvel::runSheet(QString::fromLocal8Bit(argv[2]),
+                                 mode == "print"  ? Mode::Print
+                                 : mode == "fail" ? Mode::Fail
+                                                  : Mode::Render,
                                  static_cast<Opener>(number));
     }
     std::fprintf(stderr,
-                 "usage: print_sheet_driver print SHEET.png\n"
+                 "usage: print_sheet_driver print|fail SHEET.png\n"
                  "       print_sheet_driver render SHEET.png [OPENER 1..5]\n"
                  "       print_sheet_driver compare SHEET.png PAGE.png\n");
     return 2;

@@ -16,6 +16,7 @@
 #include "support/Keys.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
+#include "support/SheetFigures.h"
 #include "support/WindowTesting.h"
 #include "ui/Fonts.h"
 #include "ui/Text.h"
@@ -26,15 +27,7 @@ namespace {
 
 using Texts = std::array<std::string, RateCount>;
 
-// Figures as an opener shows them, with empty ones where the opener had empty labels.
-Texts figures(const std::string& tag) {
-    Texts texts;
-    for (std::size_t row = 0; row < texts.size(); ++row)
-        texts[row] = tag + std::to_string(row + 1) + ",0625";
-    texts[2].clear();
-    texts[10].clear();
-    return texts;
-}
+using test::sheetFigures;
 
 template <typename T = QLabel>
 T* child(QWidget& window, const QString& name) {
@@ -57,7 +50,7 @@ public:
 
 // An opener hidden behind a sheet opened for it, as the navigator does: deleted when it closes.
 struct OpenSheet {
-    explicit OpenSheet(Opener openerId, const Texts& texts = figures("f")) {
+    explicit OpenSheet(Opener openerId, const Texts& texts = sheetFigures("f")) {
         fillPrintRequest(t.context.printRequest, openerId, texts);
         opener.show();
         opener.hide();
@@ -86,7 +79,7 @@ const std::array<const char*, RateCount> FigureBoxes{
 TEST(PrintSheetTest, ShowsTheRecordOfEachOpenerAsItStands) {
     for (Opener opener : SheetOpeners) {
         SCOPED_TRACE(static_cast<int>(opener));
-        const Texts texts = figures("f" + std::to_string(static_cast<int>(opener)));
+        const Texts texts = sheetFigures("f" + std::to_string(static_cast<int>(opener)));
         OpenSheet open(opener, texts);
         PrintSheet& sheet = *open.sheet;
         const PrintRequest& request = open.t.context.printRequest;
@@ -269,7 +262,7 @@ TEST(PrintSheetTest, PrintsOnePageOfTheSheetWithoutItsButtons) {
     test::TestContext t;
     ProbePrinter printer(t.printer);
     AppContext context(t.dialogs, t.screen, printer, ",", t.folder.path());
-    fillPrintRequest(context.printRequest, Opener::Euro, figures("p"));
+    fillPrintRequest(context.printRequest, Opener::Euro, sheetFigures("p"));
     test::RecordingNavigator navigator;
     PrintSheet sheet(context, navigator);
     sheet.show();
@@ -332,7 +325,7 @@ TEST(PrintSheetTest, AFailedPrintIsReportedAndStillGoesBack) {
 }
 
 TEST(PrintSheetTest, ASecondSheetShowsTheSameFiguresBothButtonsAndIsCentredAgain) {
-    const Texts texts = figures("s");
+    const Texts texts = sheetFigures("s");
     OpenSheet open(Opener::Franc, texts);
     EXPECT_EQ(open.sheet->pos(), QPoint((1280 - 379) / 2, (1024 - 488) / 2));
     test::click(*open.sheet, "cmdImprimer");

@@ -1,118 +1,163 @@
 // The rate editor saving onto a disk that refuses: a read-only file system, a full one, and a
-// folder where the rates file should be. The user sees a report, the old file stays whole and the
-// editor keeps the keyed rates and its unsaved mark.
+// folder where the rates file should be. The user sees a report, the old file stays whole, the
+// editor keeps the keyed rates and its unsaved mark, and once the disk takes the file again the
+// same rates are saved.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
+#include <QPointer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "editor/RateEditor.h"
 #include "support/FakeServices.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
+#include "support/WindowTesting.h"
 
 namespace quorvel {
 namespace {
 
-void click(QWidget& window, const QString& name) {
-    auto* button = window.findChild<QAbstractButton*>(name);
-    ASSERT_NE(button, nullptr) << name.toStdString();
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-}
+namespace fs = std::filesystem;
+using test::RecordedBox;
 
-// A small tmpfs mounted over the test's folder, when this process may mount one (root).
-class MountedFolder {
+// The test's folder, with a small tmpfs mounted over it when the fault needs one and this process
+// may mount one (root).
+class Disk {
 public:
-    MountedFolder(const std::filesystem::path& path, const std::string& options) : m_path(path) {
-        m_mounted =
-            geteuid() == 0 && ::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    Disk(const fs::path& path, const std::string& tmpfsOptions) : m_path(path) {
+        m_mounted = !tmpfsOptions.empty() && geteuid() == 0 &&
+                    ::mount("tmpfs", path.c_str(), "tmpfs", 0, tmpfsOptions.c_str()) == 0;
+        m_ready = tmpfsOptions.empty() || m_mounted;
     }
-    ~MountedFolder() {
+    ~Disk() {
         if (m_mounted) ::umount2(m_path.c_str(), MNT_DETACH);
     }
-    bool mounted() const { return m_mounted; }
-    bool remountReadOnly() {
-        return ::mount("tmpfs", m_path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    Disk(const Disk&) = delete;
+    Disk& operator=(const Disk&) = delete;
+
+    bool ready() const { return m_ready; }
+    const fs::path& path() const { return m_path; }
+    fs::path ratesFile() const { return m_path / "Change.txt"; }
+    bool remount(unsigned long flags) {
+        return ::mount("tmpfs", m_path.c_str(), "tmpfs", MS_REMOUNT | flags, nullptr) == 0;
     }
 
 private:
-    std::filesystem::path m_path;
+    fs::path m_path;
     bool m_mounted = false;
+    bool m_ready = false;
 };
 
-class SaveFault : public ::testing::Test {
-protected:
-    // Opens the editor, keys 5 into the franc row and saves.
-    void keyAndSave(RateEditor& editor) {
-        editor.show();
-        click(editor, QStringLiteral("Option1"));
-        for (int i = 0; i < 60; ++i) click(editor, QStringLiteral("Number(5)"));
-        t.dialogs.boxes.clear();
-        click(editor, QStringLiteral("cmdEnregistrer"));
-    }
+struct Fault {
+    std::string name;
+    std::string tmpfsOptions;          // the tmpfs mounted over the folder; none when empty
+    std::function<void(Disk&)> apply;  // after the editor opened
+    std::function<void(Disk&, const std::string& oldBytes)> expectIntact;
+    std::function<void(Disk&)> mend;
+    std::string report;
+    friend void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+};
 
-    // After the failed save the editor still knows the rates are unsaved: quitting asks.
-    void expectQuitStillAsks(RateEditor& editor) {
-        t.dialogs.boxes.clear();
-        t.dialogs.answers = {Answer::No};
-        click(editor, QStringLiteral("cmdQuitter"));
-        ASSERT_EQ(t.dialogs.boxes.size(), 1U);
-        EXPECT_EQ(t.dialogs.boxes[0].kind, test::RecordedBox::Question);
-        EXPECT_EQ(t.dialogs.boxes[0].title, "ATTENTION");
-    }
+void expectOldFile(Disk& disk, const std::string& oldBytes) {
+    std::ifstream in(disk.ratesFile(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, oldBytes);
+}
 
+const Fault Faults[] = {
+    {"ReadOnlyFileSystem", "size=64k", [](Disk& disk) { ASSERT_TRUE(disk.remount(MS_RDONLY)); },
+     expectOldFile, [](Disk& disk) { ASSERT_TRUE(disk.remount(0)); }, "Erreur numéro 70 ."},
+    {"FullDisk", "size=32k",
+     [](Disk& disk) {
+         std::ofstream filler(disk.path() / "filler", std::ios::binary);
+         const std::string block(4096, 'x');
+         while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+             filler.flush();
+     },
+     expectOldFile, [](Disk& disk) { fs::remove(disk.path() / "filler"); }, "Erreur numéro 61 ."},
+    {"AFolderInPlaceOfTheRatesFile", "",
+     [](Disk& disk) {
+         fs::remove(disk.ratesFile());
+         fs::create_directory(disk.ratesFile());
+         std::ofstream(disk.ratesFile() / "inside") << "kept";
+     },
+     [](Disk& disk, const std::string&) {
+         EXPECT_TRUE(fs::is_directory(disk.ratesFile()));
+         std::ifstream in(disk.ratesFile() / "inside");
+         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+     },
+     [](Disk& disk) { fs::remove_all(disk.ratesFile()); }, "Erreur numéro 75 ."},
+};
+
+const RecordedBox QuitQuestion{RecordedBox::Question, "     Enregistrer avant de quitter ?",
+                               "ATTENTION"};
+
+class SaveFault : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(SaveFault, IsReportedAndTheKeyedRatesStayUntilTheDiskTakesThem) {
+    const Fault& fault = GetParam();
     test::TestContext t;
     test::RecordingNavigator navigator;
-};
-
-TEST_F(SaveFault, ReadOnlyFileSystem) {
-    MountedFolder disk(t.folder.path(), "size=64k");
-    if (!disk.mounted()) GTEST_SKIP() << "this process cannot mount a tmpfs (not root?)";
+    Disk disk(t.folder.path(), fault.tmpfsOptions);
+    if (!disk.ready()) GTEST_SKIP() << "this process cannot mount a tmpfs (not root?)";
     const std::string old = test::defaultRatesFile();
     t.folder.write(old);
-    ASSERT_TRUE(disk.remountReadOnly());
+    QPointer<RateEditor> editor = new RateEditor(t.context, navigator);
+    struct DeleteLeftOpen {  // an editor a failed test left open goes before its context
+        QPointer<RateEditor>& editor;
+        ~DeleteLeftOpen() { delete editor.data(); }
+    } deleteLeftOpen{editor};
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->show();
+    ASSERT_TRUE(t.dialogs.boxes.empty());
+    fault.apply(disk);
+    const auto closed = [&editor] {
+        test::processDeferredDeletes();
+        return editor.isNull();
+    };
 
-    RateEditor editor(t.context, navigator);
-    keyAndSave(editor);
-    EXPECT_EQ(t.dialogs.errorNumbers(), std::vector<int>{number(Failure::PermissionDenied)});
-    EXPECT_EQ(t.folder.read(), old);
-    expectQuitStillAsks(editor);
+    // A long rate, so that no scrap of space left on a full disk could hold the new file.
+    ASSERT_TRUE(test::click(*editor, "Option1"));
+    ASSERT_TRUE(test::keys(*editor, std::string(60, '5')));
+    const QString keyed = QString(60, QLatin1Char('5')) + QLatin1Char('.');
+    ASSERT_EQ(editor->rateLabels[0]->text(), keyed);
+    test::click(*editor, "cmdEnregistrer");
+    const RecordedBox report{RecordedBox::Error, fault.report, "Erreur"};
+    EXPECT_EQ(t.dialogs.boxes, std::vector<RecordedBox>{report});
+    fault.expectIntact(disk, old);
+    EXPECT_EQ(editor->state().RatesModified, 1);
+    EXPECT_EQ(editor->rateLabels[0]->text(), keyed);
+    // The store keeps the values of the opening: C brings back the file's rate.
+    EXPECT_EQ(t.context.rateStore.entry(1), RateEntry(6.55957));
+
+    // Quitter asks again; Yes ends in another failed save and the editor stays open.
+    t.dialogs.answers = {Answer::Yes};
+    test::click(*editor, "cmdQuitter");
+    EXPECT_EQ(t.dialogs.boxes, (std::vector<RecordedBox>{report, QuitQuestion, report}));
+    fault.expectIntact(disk, old);
+    EXPECT_TRUE(navigator.calls.empty());
+    ASSERT_FALSE(closed());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->rateLabels[0]->text(), keyed);
+
+    // Once the disk takes the file again the same keyed rates are saved.
+    fault.mend(disk);
+    t.dialogs.answers = {Answer::Yes};
+    test::click(*editor, "cmdQuitter");
+    EXPECT_EQ(t.dialogs.boxes.size(), 4U);
+    EXPECT_EQ(t.folder.read(), test::ratesFileWith({{FFR, keyed.toStdString()}}));
+    EXPECT_EQ(navigator.calls, std::vector<std::string>{"showMain"});
+    EXPECT_TRUE(closed());
 }
 
-TEST_F(SaveFault, FullDisk) {
-    MountedFolder disk(t.folder.path(), "size=32k");
-    if (!disk.mounted()) GTEST_SKIP() << "this process cannot mount a tmpfs (not root?)";
-    const std::string old = test::defaultRatesFile();
-    t.folder.write(old);
-    {
-        // Fill the rest of the disk.
-        std::ofstream filler(t.folder.path() / "filler", std::ios::binary);
-        const std::string block(4096, 'x');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
-            filler.flush();
-    }
-
-    RateEditor editor(t.context, navigator);
-    keyAndSave(editor);
-    EXPECT_EQ(t.dialogs.errorNumbers(), std::vector<int>{number(Failure::DiskFull)});
-    EXPECT_EQ(t.folder.read(), old);
-    expectQuitStillAsks(editor);
-}
-
-TEST_F(SaveFault, AFolderInPlaceOfTheRatesFile) {
-    std::filesystem::create_directory(t.folder.path() / "Change.txt");
-    RateEditor editor(t.context, navigator);
-    keyAndSave(editor);
-    EXPECT_EQ(t.dialogs.errorNumbers(), std::vector<int>{number(Failure::PathAccess)});
-    EXPECT_TRUE(std::filesystem::is_directory(t.folder.path() / "Change.txt"));
-    expectQuitStillAsks(editor);
-}
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFault, ::testing::ValuesIn(Faults),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quorvel

@@ -34,10 +34,22 @@ long residentKiB() {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
 constexpr bool Sanitized = true;  // the sanitizer keeps freed memory in quarantine
 #else
 constexpr bool Sanitized = false;
 #endif
+
+// Under the sanitizer the resident size says nothing (freed memory stays in quarantine): the
+// leak checker looks for memory that nothing points to any more, here rather than at exit, so a
+// leak of the windows fails this test.
+bool leaksFound() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __lsan_do_recoverable_leak_check() != 0;
+#else
+    return false;
+#endif
+}
 
 TEST(Soak, OpeningAndClosingEveryWindowAThousandTimes) {
     test::TestContext t;
@@ -70,7 +82,10 @@ TEST(Soak, OpeningAndClosingEveryWindowAThousandTimes) {
         if (cycle == 100) afterHundred = residentKiB();
     }
     ASSERT_TRUE(t.dialogs.boxes.empty()) << t.dialogs.boxes.front().text;
-    if (Sanitized) GTEST_SKIP() << "resident memory is not compared under the sanitizer";
+    if (Sanitized) {
+        EXPECT_FALSE(leaksFound()) << "the leak checker found memory of the windows lost";
+        return;
+    }
     const long atEnd = residentKiB();
     EXPECT_LE(atEnd, afterHundred + afterHundred / 20)
         << "resident memory grew from " << afterHundred << " KiB to " << atEnd << " KiB";

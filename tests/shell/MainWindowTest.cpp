@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -246,28 +248,41 @@ TEST_F(LoneMainWindow, AClickThatArrivesAfterItClosedOpensNothing) {
 }
 
 TEST_F(LoneMainWindow, AClickStartedBeforeAPopupOpensNoSecondPopup) {
-    // Alt+C then Alt+O at once: the first access key's click lands while the second's popup is
-    // open.
+    // Alt+C then Alt+O at once: the first access key's click comes due while the second's popup
+    // is open. The closed window stays (the fixture deletes it) for the held click to land on.
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    QPushButton* calculette = window->cmdCalculette;
+    QSignalSpy calculetteClicks(calculette, &QAbstractButton::clicked);
     window->cmdCalculette->animateClick();
     bool secondPopup = false;
+    bool heldWhileOpen = false;
     QTimer::singleShot(0, [&] {
         // Should the calculator's popup open over the conversion popup, leave it.
-        QTimer::singleShot(250, [&] {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             if (QApplication::activePopupWidget() == menus.mnuCalculette) {
                 secondPopup = true;
                 QTest::keyClick(menus.mnuCalculette, Qt::Key_Escape);
             }
         });
-        QTest::qWait(400);
+        watch.start(10);
+        {
+            test::TimerEvents calculetteTimer(*calculette);
+            heldWhileOpen = QTest::qWaitFor([&] { return calculetteTimer.count > 0; }, 5000);
+        }
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_EQ(menu, menus.mnuConversion);
         menu->setActiveAction(menus.mnuFranc);
         QTest::keyClick(menu, Qt::Key_Return);
     });
     click(window, "cmdConversion");
+    ASSERT_TRUE(heldWhileOpen) << "the animated click never came due while the popup was open";
     EXPECT_FALSE(secondPopup);
+    EXPECT_EQ(calculetteClicks.count(), 0) << "the held click landed while the popup was open";
     // The held click lands on the closed main window and opens nothing more.
-    QTest::qWait(300);
+    ASSERT_FALSE(window->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calculetteClicks.count() == 1; }, 5000))
+        << "the held click never landed";
     EXPECT_EQ(navigator.calls, std::vector<std::string>{"openPanel 1"});
 }
 
@@ -295,22 +310,48 @@ TEST_F(LoneMainWindow, AccessKeysAndThePopupsLettersActAtOnce) {
     EXPECT_EQ(navigator.calls, (std::vector<std::string>{"openPanel 2", "quit"}));
 }
 
-// Counts the paints of a window and of everything in it.
+// Counts the paints of a window and of everything in it. A widget of the counter's own, one pixel
+// in the window's corner, tells when the window has drawn what it was asked to: settle() asks for
+// that pixel and waits for its paint, which comes with every paint asked for before it. The
+// paints of that pixel are not counted.
 class PaintCounter final : public QObject {
 public:
-    explicit PaintCounter(QWidget& window) : m_window(window) { qApp->installEventFilter(this); }
+    explicit PaintCounter(QWidget& window) : m_window(window), m_mark(new QWidget(&window)) {
+        m_mark->setGeometry(0, 0, 1, 1);
+        m_mark->show();
+        qApp->installEventFilter(this);
+    }
+    ~PaintCounter() override {
+        qApp->removeEventFilter(this);
+        delete m_mark;
+    }
     int count = 0;
+
+    // Waits until the window has drawn everything asked of it so far; false when it never does.
+    bool settle() {
+        const int before = m_markPaints;
+        m_mark->update();
+        return QTest::qWaitFor([&] { return m_markPaints > before; }, 5000);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == &m_window)
+        if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->window() != &m_window) return false;
+        const QRect painted = static_cast<QPaintEvent*>(event)->rect().translated(
+            widget->mapTo(&m_window, QPoint(0, 0)));
+        if (widget == m_mark)
+            ++m_markPaints;
+        else if (!m_mark->geometry().contains(painted))
             ++count;
         return false;
     }
 
 private:
     QWidget& m_window;
+    QWidget* m_mark;
+    int m_markPaints = 0;
 };
 
 // The popup keeps the focus on the button that had it, which looks the same meanwhile: nothing
@@ -318,26 +359,26 @@ private:
 TEST_F(LoneMainWindow, APopupDrawsNothingOfTheWindowAgain) {
     QApplication::setActiveWindow(window);
     window->cmdCalculette->setFocus();
-    QTest::qWait(50);
+    PaintCounter counter(*window);
+    ASSERT_TRUE(counter.settle()) << "the window is never drawn";
     const QImage before = window->grab().toImage();
     QWidget* focusedMeanwhile = nullptr;
     QImage meanwhile;
-    int paints = 0;
-    {
-        PaintCounter counter(*window);
-        QTimer::singleShot(0, [&] {
-            QTest::qWait(50);
-            focusedMeanwhile = QApplication::focusWidget();
-            // The picture is drawn anew, widget by widget: those paints are the test's own.
-            const int drawnSoFar = counter.count;
-            meanwhile = window->grab().toImage();
-            counter.count = drawnSoFar;
-            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-        });
-        window->onCmdConversionClicked();
-        QTest::qWait(50);
-        paints = counter.count;
-    }
+    bool settledMeanwhile = false;
+    counter.count = 0;
+    QTimer::singleShot(0, [&] {
+        settledMeanwhile = counter.settle();
+        focusedMeanwhile = QApplication::focusWidget();
+        // The picture is drawn anew, widget by widget: those paints are the test's own.
+        const int drawnSoFar = counter.count;
+        meanwhile = window->grab().toImage();
+        counter.count = drawnSoFar;
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    });
+    window->onCmdConversionClicked();
+    ASSERT_TRUE(settledMeanwhile) << "the window is never drawn while the popup is open";
+    ASSERT_TRUE(counter.settle()) << "the window is never drawn once the popup has closed";
+    const int paints = counter.count;
     EXPECT_EQ(focusedMeanwhile, window->cmdCalculette);
     EXPECT_EQ(meanwhile, before);
     EXPECT_EQ(paints, 0);

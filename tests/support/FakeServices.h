@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "app/AppContext.h"
+#include "app/Services.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempFolder.h"
-#include "ui/Services.h"
 
 namespace quorvel::test {
 
 class FakeScreen final : public Screen {
 public:
     QSize screenSize{1280, 1024};
-    QSize size() const override { return screenSize; }
+    ScreenSize size() const override { return {screenSize.width(), screenSize.height()}; }
 };
 
 class FakePrinter final : public Printer {

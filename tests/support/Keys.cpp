@@ -3,6 +3,7 @@
 
 #include <array>
 #include <sstream>
+#include <stdexcept>
 
 #include "support/Separator.h"
 
@@ -41,6 +42,40 @@ std::string keyName(std::string_view key) {
     for (std::size_t i = 0; i < Operators.size(); ++i)
         if (key == Operators[i]) return "Operator(" + std::to_string(i) + ")";
     return {};
+}
+
+void press(AmountKeypad& keypad, std::string_view key) {
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9')
+        keypad.digit(key[0] - '0');
+    else if (key.size() == 1 && key[0] == SeparatorMark)
+        keypad.decimal();
+    else if (key == "C")
+        keypad.cancel();
+    else if (key == "CE")
+        keypad.cancelEntry();
+    else
+        throw std::invalid_argument("no key '" + std::string(key) + "'");
+}
+
+std::optional<Refusal> press(Calculator& calculator, std::string_view key) {
+    if (isOperatorKey(key)) {
+        const std::optional<Refusal> refused = calculator.operatorKey(key);
+        if (refused) calculator.goOn();
+        return refused;
+    }
+    if (key == "C")
+        calculator.cancel();  // the operands too
+    else
+        press(calculator.keypad, key);
+    return std::nullopt;
+}
+
+std::vector<Refusal> pressKeys(Calculator& calculator, std::string_view keys) {
+    std::vector<Refusal> refused;
+    for (const std::string& key : keySequence(keys))
+        if (const std::optional<Refusal> refusal = press(calculator, key))
+            refused.push_back(*refusal);
+    return refused;
 }
 
 }  // namespace quorvel::test

@@ -126,6 +126,17 @@ void processDeferredDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TimerEvents::TimerEvents(QObject& watched) : m_watched(watched) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+TimerEvents::~TimerEvents() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool TimerEvents::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_watched && event->type() == QEvent::Timer) ++count;
+    return false;
+}
+
 QString accessibleName(QWidget* widget) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     return face ? face->text(QAccessible::Name) : QString();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QObject>
 #include <QString>
 #include <QWidget>
 #include <ostream>
@@ -54,6 +55,26 @@ std::vector<std::string> buttonsClickedBy(QWidget& window, const TypedKey& key);
 // Deletes the windows that closed themselves (Qt::WA_DeleteOnClose) or called deleteLater(), as
 // the event loop does once the running handler has returned.
 void processDeferredDeletes();
+
+// Counts the timer events sent to one object while it lives: Qt's animated click, for one, is a
+// timer event to its button. It filters the application's events from the moment it is made, so
+// it sees them before every filter installed earlier (one that holds them back included), and
+// lets every event through.
+class TimerEvents final : public QObject {
+public:
+    explicit TimerEvents(QObject& watched);
+    ~TimerEvents() override;
+    TimerEvents(const TimerEvents&) = delete;
+    TimerEvents& operator=(const TimerEvents&) = delete;
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QObject& m_watched;
+};
 
 // The name a screen reader says for the widget.
 QString accessibleName(QWidget* widget);

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # The print sheet on a real print server: a private CUPS daemon with a PDF queue as the default
-# printer, the sheet printed through the program's printer seam, and the page that arrives
-# compared with the sheet's own image.
+# printer, the sheet printed through the program's printer seam (its print module included). The
+# case says what the queue does:
+#   prints     the page that arrives is compared with the sheet's own image
+#   disabled   the queue is stopped (cupsdisable), as the server also stops a queue whose printer
+#              failed: the print is reported once as "Erreur numéro 482 .", the sheet goes back to
+#              its opener, and no job is left in the queue to come out later
+#   rejecting  the queue refuses jobs (cupsreject): the same report, and no job
 #
-# Usage: cups_print_test.sh DRIVER FOLDER
+# Usage: cups_print_test.sh DRIVER FOLDER [CASE]
 #   DRIVER  the print_sheet_driver program
 #   FOLDER  a scratch folder under the build tree, emptied first; everything of the daemon lives
 #           there (configuration, spool, cache, logs, the printed PDF)
+#   CASE    prints (the default), disabled or rejecting
 #
 # The daemon is confined to FOLDER: its own cupsd.conf and cups-files.conf, its own ServerRoot,
 # RequestRoot, CacheDir, StateDir, TempDir and logs, no network listener but a unix socket in a
@@ -15,11 +21,18 @@
 # through CUPS's own PDF filter and nothing is written outside FOLDER. The daemon is stopped when
 # the script ends, however it ends.
 #
-# Exit status: 0 passed, 1 failed, 77 skipped (CUPS could not start here; the reason is printed).
+# Exit status: 0 passed, 1 failed, 77 skipped: only when a tool of the test is not installed (the
+# reason is printed). Everything the test needs is installed by scripts/test, so there a daemon
+# that does not start is a failure, never a skip.
 set -uo pipefail
 
 driver=${1:?usage: cups_print_test.sh DRIVER FOLDER}
-folder=${2:?usage: cups_print_test.sh DRIVER FOLDER}
+folder=${2:?usage: cups_print_test.sh DRIVER FOLDER [CASE]}
+scenario=${3:-prints}
+case $scenario in
+prints | disabled | rejecting) ;;
+*) printf 'unknown case %s: prints, disabled or rejecting\n' "$scenario"; exit 1 ;;
+esac
 readonly skipped=77
 readonly queue=quorvel-pdf
 readonly ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
@@ -66,8 +79,8 @@ trap 'exit 1' INT TERM HUP
 # xs_wait_until, shared with the other system tests.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 
-for tool in cupsd:cups-daemon lpadmin:cups-client lpstat:cups-client pdfinfo:poppler-utils \
-    pdftoppm:poppler-utils; do
+for tool in cupsd:cups-daemon lpadmin:cups-client lpstat:cups-client cupsdisable:cups-client \
+    cupsreject:cups-client pdfinfo:poppler-utils pdftoppm:poppler-utils; do
     command -v "${tool%%:*}" >/dev/null 2>&1 ||
         skip "${tool%%:*} is not installed (Debian package ${tool#*:})"
 done
@@ -89,7 +102,7 @@ if [ "$(id -u)" != 0 ]; then
     group=$(id -gn)
     system_group=$group
 elif ! id lp >/dev/null 2>&1; then
-    skip "the system has no user lp for the print filters"
+    fail "the system has no user lp for the print filters"
 elif command -v runuser >/dev/null 2>&1 && ! runuser -u lp -- test -x "$folder"; then
     private_tmp=$(mktemp -d /tmp/quorvel-cups.XXXXXX) || fail "cannot create a temporary folder"
     chmod 755 "$private_tmp"
@@ -152,7 +165,7 @@ EOF
 mkdir -p "$state/spool/tmp" "$state/cache" "$state/state" || fail "cannot create the spool folders"
 
 cupsd -t -c "$folder/etc/cupsd.conf" -s "$folder/etc/cups-files.conf" >"$folder/log/cupsd.out" 2>&1 ||
-    skip "cupsd refuses its configuration"
+    fail "cupsd refuses its configuration"
 cupsd -f -c "$folder/etc/cupsd.conf" -s "$folder/etc/cups-files.conf" >>"$folder/log/cupsd.out" 2>&1 &
 cupsd_pid=$!
 
@@ -169,8 +182,8 @@ answering_or_ended() {
     kill -0 "$cupsd_pid" 2>/dev/null || return 0
     lpstat -r 2>/dev/null | grep -q 'is running'
 }
-xs_wait_until 20 answering_or_ended || skip "cupsd did not answer on $socket within 20 s"
-kill -0 "$cupsd_pid" 2>/dev/null || skip "cupsd did not start"
+xs_wait_until 20 answering_or_ended || fail "cupsd did not answer on $socket within 20 s"
+kill -0 "$cupsd_pid" 2>/dev/null || fail "cupsd did not start"
 say "cupsd $cupsd_pid answers on $socket"
 
 pdf=$folder/out/page.pdf
@@ -179,6 +192,30 @@ lpadmin -p "$queue" -E -v "file://$pdf" -P "$ppd" 2>&1 | grep -v 'deprecated' ||
 lpstat -p "$queue" >/dev/null 2>&1 || fail "the queue $queue could not be added"
 lpadmin -d "$queue" || fail "the queue $queue could not be made the default"
 [ "$(lpstat -d)" = "system default destination: $queue" ] || fail "the default is $(lpstat -d)"
+
+sheet=$folder/sheet.png
+if [ "$scenario" != prints ]; then
+    if [ "$scenario" = disabled ]; then
+        cupsdisable "$queue" || fail "the queue $queue could not be stopped"
+        lpstat -p "$queue" | grep -q disabled || fail "the queue is not stopped: $(lpstat -p "$queue")"
+    else
+        cupsreject "$queue" || fail "the queue $queue could not be made to refuse jobs"
+        lpstat -a "$queue" | grep -q 'not accepting' ||
+            fail "the queue still accepts jobs: $(lpstat -a "$queue")"
+    fi
+    report=$("$driver" fail "$sheet") || fail "the failed print was not handled as one: $report"
+    expected='print_sheet_driver: report "Erreur numéro 482 ."'
+    [ "$report" = "$expected" ] || fail "the report is $report, not $expected"
+    say "reported once, back at the opener: ${report#*: }"
+    # The print is over when the driver has returned: whatever reached the server is there now.
+    jobs=$(lpstat -W all -o "$queue" 2>&1)
+    [ -z "$jobs" ] || fail "the failed print left a job in the queue: $jobs"
+    spooled=$(find "$state/spool" -maxdepth 1 -type f)
+    [ -z "$spooled" ] || fail "the failed print left files in the spool: $spooled"
+    [ ! -e "$pdf" ] || fail "a page came out of the $scenario queue"
+    say "PASSED: no job in the queue, nothing in the spool"
+    exit 0
+fi
 
 sheet=$folder/sheet.png
 "$driver" print "$sheet" || fail "the sheet did not print"

@@ -11,7 +11,8 @@ checks:
     minimise or maximise button (_MOTIF_WM_HINTS, _NET_WM_ALLOWED_ACTIONS), and that the main
     window has neither caption nor frame;
   - that a close request from the desktop (WM_DELETE_WINDOW, and _NET_CLOSE_WINDOW through the
-    window manager) is refused: the window stays, alone.
+    window manager) is refused: once the program has answered pings sent after the request (so
+    it has read and handled it), the window has not been unmapped and stays, alone.
 Under the window manager "&Reduire" must also minimise the calculator, and the window manager
 bring it back in its place. A screenshot of the screen with the euro panel goes to --out.
 Usage: window_manager.py --program P --rates Change.txt --out FOLDER [--window-manager xfwm4]
@@ -74,6 +75,8 @@ class Session:
         self.x.set_error_handler(lambda *args: None)
         self.root = self.x.screen().root
         self.atoms = {}
+        self.ping_stamp = 0
+        self.watched = None
         if self.managed:
             self.start_window_manager()
 
@@ -312,22 +315,86 @@ class Session:
         target.send_event(event, event_mask=mask)
         self.x.sync()
 
+    def pings(self, window, seconds=10):
+        """Sends the program a _NET_WM_PING for `window` and waits for its answer, which Qt sends
+        to the root window as soon as it reads the ping: everything sent to the program before
+        the ping has been read by then."""
+        self.ping_stamp += 1
+        stamp = self.ping_stamp
+        self.send_to(window, window, "WM_PROTOCOLS", [self.atom("_NET_WM_PING"), stamp, window.id])
+        self.events_until("the answer to a ping",
+                          lambda event: self.is_pong(event, window, stamp), seconds)
+
+    def is_pong(self, event, window, stamp=None):
+        """Whether an event is the program's answer to a ping: with `stamp`, to this test's ping
+        of that stamp for `window`; without one, to a ping of someone else (the window manager,
+        whose pings carry its server time, never one of this test's small stamps)."""
+        if event.type != X.ClientMessage or event.window != self.root:
+            return False
+        if event.client_type != self.atom("WM_PROTOCOLS"):
+            return False
+        data = event.data[1]
+        if data[0] != self.atom("_NET_WM_PING"):
+            return False
+        if stamp is None:
+            return data[1] > self.ping_stamp
+        return data[1] == stamp and data[2] == window.id
+
+    def events_until(self, what, found, seconds=10):
+        """Reads the events selected on this connection until one satisfies `found`; fails at
+        once when the window whose structure is watched is unmapped or destroyed."""
+        deadline = time.monotonic() + seconds
+        while True:
+            while self.x.pending_events():
+                event = self.x.next_event()
+                if self.watched and event.type in (X.UnmapNotify, X.DestroyNotify) and \
+                        event.window == self.watched[0]:
+                    raise Failure("%s was %s while waiting for %s" % (
+                        self.watched[1], "unmapped" if event.type == X.UnmapNotify else
+                        "destroyed", what))
+                if found(event):
+                    return
+            self.alive()
+            if time.monotonic() > deadline:
+                raise Failure("timed out waiting for " + what)
+            time.sleep(0.01)
+
     def check_close_refused(self, window, what):
         before = self.outer(window)
+        # The window's own structure events tell of an unmap or a destruction; the program's
+        # answers to pings arrive on the root window.
+        self.watched = (window, what)
+        window.change_attributes(event_mask=X.StructureNotifyMask)
+        self.root.change_attributes(event_mask=X.StructureNotifyMask)
+        self.x.sync()
+        while self.x.pending_events():
+            self.x.next_event()
         self.send_to(window, window, "WM_PROTOCOLS",
                      [self.atom("WM_DELETE_WINDOW"), X.CurrentTime])
         if self.managed:
-            # A pager's request (source 2), which xfwm4 turns into WM_DELETE_WINDOW.
+            # A pager's request (source 2), which xfwm4 turns into WM_DELETE_WINDOW followed by
+            # a ping of its own: the program's answer to that ping says it has read the request.
             self.send_to(self.root, window, "_NET_CLOSE_WINDOW", [X.CurrentTime, 2],
                          X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-        time.sleep(0.7)
+            self.events_until("the answer to xfwm4's ping after its close request",
+                              lambda event: self.is_pong(event, window))
+        # Qt reads the requests in a batch and delivers the close events after it: two more
+        # pings, each sent once the previous one has been answered, are read after the close
+        # events of every request above have been handled; a window closed by them is unmapped
+        # before the answers come.
+        self.pings(window)
+        self.pings(window)
+        window.change_attributes(event_mask=0)
+        self.root.change_attributes(event_mask=0)
+        self.x.sync()
+        self.watched = None
         self.alive()
         shown = self.shown()
         if shown != [window]:
             raise Failure("%s: after a close request %d windows are shown" % (what, len(shown)))
         if self.outer(window) != before:
             raise Failure("%s moved on a close request" % what)
-        print("%s: close requests refused" % what)
+        print("%s: close requests read and refused" % what)
 
     def wm_state(self, window):
         value = self.property(window, "WM_STATE")

@@ -18,6 +18,7 @@
 
 #include "currency/CurrencyTable.h"
 #include "support/FakeServices.h"
+#include "support/WindowTesting.h"
 #include "ui/Flags.h"
 #include "ui/Twips.h"
 #include "ui/WindowFrame.h"
@@ -290,9 +291,14 @@ TEST(QtDialogs, AClickStartedBeforeABoxWaitsUntilTheBoxIsAnswered) {
 
     QtDialogs dialogs;
     int clicksWhileOpen = -1;
+    bool cameDueWhileOpen = false;
     QString shownText;
     QTimer::singleShot(0, [&] {
-        QTest::qWait(300);  // longer than the pressed look of the button lasts
+        {
+            // The click's timer fires while the box is up: the click is due and waits.
+            test::TimerEvents buttonTimer(*button);
+            cameDueWhileOpen = QTest::qWaitFor([&] { return buttonTimer.count > 0; }, 5000);
+        }
         clicksWhileOpen = clicks;
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
@@ -302,6 +308,7 @@ TEST(QtDialogs, AClickStartedBeforeABoxWaitsUntilTheBoxIsAnswered) {
         box->accept();
     });
     dialogs.errorReport(484);
+    ASSERT_TRUE(cameDueWhileOpen) << "the animated click never came due while the box was open";
     EXPECT_EQ(clicksWhileOpen, 0);
     EXPECT_EQ(shownText, QStringLiteral("Erreur numéro 484 ."));
     EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 2000));

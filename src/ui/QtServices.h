@@ -1,33 +1,18 @@
-// The platform seams of the windows besides the message boxes: screen size, locale, printer.
+// The Qt classes of the screen and printer services, and the locale's decimal separator.
 #pragma once
 
-#include <QImage>
-#include <QSize>
 #include <QString>
 #include <optional>
 #include <string>
 
-#include "currency/Failure.h"
+#include "app/Services.h"
 
 namespace quorvel {
 
-class Screen {
-public:
-    virtual ~Screen() = default;
-    // Size of the screen used for centring, in device-independent pixels.
-    virtual QSize size() const = 0;
-};
-
-class Printer {
-public:
-    virtual ~Printer() = default;
-    // Prints one image as one page on the default printer; the failure when it could not.
-    virtual std::optional<Failure> printPage(const QImage& image) = 0;
-};
-
+// The primary screen's size (1024 x 768 when there is none).
 class QtScreen final : public Screen {
 public:
-    QSize size() const override;
+    ScreenSize size() const override;
 };
 
 // Prints on QPrinterInfo::defaultPrinter(), scaled to fit the page without distortion, through
