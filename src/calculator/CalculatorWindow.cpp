@@ -300,16 +300,31 @@ void CalculatorWindow::wire() {
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
     keys->cancelRule = [this] { onCancelClicked(); };
     for (int i = 0; i < static_cast<int>(Operator.size()); ++i)
-        connect(Operator[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
-                [this, i] { onOperatorClicked(i); });
-    connect(CancelEntry, &QPushButton::clicked, this, &CalculatorWindow::onCancelEntryClicked);
+        m_commands.connectKey(Operator[static_cast<std::size_t>(i)],
+                              [this, i] { onOperatorClicked(i); });
+    m_commands.connectKey(CancelEntry, [this] { onCancelEntryClicked(); });
     // Permuter's click is raised also when the program changes the box's value.
-    connect(Check1, &QCheckBox::toggled, this, &CalculatorWindow::onCheck1Click);
+    m_commands.connectChoice(Check1, [this] { onCheck1Click(); });
+    typeOwnKeys();
     m_commands.connect(cmdFranc, [this] { onCurrencyEntry(CalcTarget::Franc); });
     m_commands.connect(cmdDollar, [this] { onCurrencyEntry(CalcTarget::Dollar); });
     m_commands.connect(cmdMark, [this] { onCurrencyEntry(CalcTarget::Mark); });
     m_commands.connect(cmdReduire, [this] { onCmdReduireClicked(); });
     m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
+}
+
+void CalculatorWindow::typeOwnKeys() {
+    // Beside the keypad's digits, decimal key and Escape for C: Delete for CE, the operators
+    // from the main row and the numeric keypad, and Return and Enter for "=" wherever the focus
+    // is, as on a desktop calculator.
+    const std::pair<Qt::Key, QPushButton*> typed[] = {
+        {Qt::Key_Delete, CancelEntry}, {Qt::Key_Slash, Operator[0]},
+        {Qt::Key_Plus, Operator[1]},   {Qt::Key_Asterisk, Operator[2]},
+        {Qt::Key_X, Operator[2]},      {Qt::Key_Minus, Operator[3]},
+        {Qt::Key_Equal, Operator[4]},  {Qt::Key_Return, Operator[4]},
+        {Qt::Key_Enter, Operator[4]},
+    };
+    for (const auto& [key, button] : typed) m_commands.typeKey(key, button);
 }
 
 std::optional<CalcTargetInfo> CalculatorWindow::target() const {

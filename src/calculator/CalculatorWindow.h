@@ -87,6 +87,7 @@ private:
     void buildBottomRow();
     void buildMenu();
     void wire();
+    void typeOwnKeys();
     void showTarget(const CalcTargetInfo& target);
     void setLabels(const ReadoutLabels& labels);
     std::optional<CalcTargetInfo> target() const;

@@ -66,45 +66,52 @@ void RateEditor::build() {
     LabelStyle onWhite;
     onWhite.font = font;
     onWhite.background = QColor(Qt::white);
+    // Made in this order, which is the order of the window's children that accessibility reads.
+    for (int row = 1; row <= RateCount; ++row) buildRow(row, onWhite);
+    buildLeftColumn(onWhite);
+}
 
-    for (int row = 1; row <= RateCount; ++row) {
-        const CurrencyInfo& currency = currencyAt(row);
-        const std::size_t i = at(row);
+void RateEditor::buildRow(int row, const LabelStyle& onWhite) {
+    const QFont& font = onWhite.font;
+    const CurrencyInfo& currency = currencyAt(row);
+    const std::size_t i = at(row);
 
-        auto* option = new QRadioButton(this);
-        option->setObjectName(QStringLiteral("Option%1").arg(row));
-        option->setGeometry(twipsRect(1860, optionTop(row), 195, 255));
-        option->setAutoExclusive(true);
-        option->setAccessibleName(qs(currency.caption));
-        Option[i] = option;
+    auto* option = new QRadioButton(this);
+    option->setObjectName(QStringLiteral("Option%1").arg(row));
+    option->setGeometry(twipsRect(1860, optionTop(row), 195, 255));
+    option->setAutoExclusive(true);
+    option->setAccessibleName(qs(currency.caption));
+    Option[i] = option;
 
-        // The figure keeps the default background that the window's white does not change.
-        auto* rate = new RateLabel(this);
-        rate->setObjectName(qs(currency.valueLabel));
-        rate->setGeometry(twipsRect(2160, rowTop(row), 735, 315));
-        rate->setFont(font);
-        rate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        rate->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        rate->setLineWidth(1);
-        // The window keeps the application's palette (its white is painted), so a label that
-        // fills its background shows the default face colour.
-        rate->setAutoFillBackground(true);
-        describeValueLabel(*rate, qs(currency.caption));
-        rateLabels[i] = rate;
+    // The figure keeps the default background that the window's white does not change.
+    auto* rate = new RateLabel(this);
+    rate->setObjectName(qs(currency.valueLabel));
+    rate->setGeometry(twipsRect(2160, rowTop(row), 735, 315));
+    rate->setFont(font);
+    rate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rate->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    rate->setLineWidth(1);
+    // The window keeps the application's palette (its white is painted), so a label that
+    // fills its background shows the default face colour.
+    rate->setAutoFillBackground(true);
+    describeValueLabel(*rate, qs(currency.caption));
+    rateLabels[i] = rate;
 
-        captions[i] = makeLabel(this, QStringLiteral("Label%1").arg(row), qs(currency.caption),
-                                3000, 60 + rowTop(row), row == 1 ? 1575 : 1515, 255, onWhite);
-        flags[i] = makePicture(this, QStringLiteral("Image%1").arg(row), flagPixmap(currency.flag),
-                               4560, -60 + rowTop(row), 480, 480, qs(currency.country));
-        countries[i] = makeLabel(this, QStringLiteral("Label%1").arg(RateCount + row),
-                                 qs(currency.country), 5160, 60 + rowTop(row), 1035, 255, onWhite);
-        // A few captions are a pixel or two wider than their labels in this font: they are drawn
-        // a little narrower rather than cut.
-        for (QLabel* label : {captions[i], countries[i]})
-            label->setFont(condensedToFit(label->font(), label->text(),
-                                          label->contentsRect().width(), CaptionMinStretch));
-    }
+    captions[i] = makeLabel(this, QStringLiteral("Label%1").arg(row), qs(currency.caption), 3000,
+                            60 + rowTop(row), row == 1 ? 1575 : 1515, 255, onWhite);
+    flags[i] = makePicture(this, QStringLiteral("Image%1").arg(row), flagPixmap(currency.flag),
+                           4560, -60 + rowTop(row), 480, 480, qs(currency.country));
+    countries[i] = makeLabel(this, QStringLiteral("Label%1").arg(RateCount + row),
+                             qs(currency.country), 5160, 60 + rowTop(row), 1035, 255, onWhite);
+    // A few captions are a pixel or two wider than their labels in this font: they are drawn
+    // a little narrower rather than cut.
+    for (QLabel* label : {captions[i], countries[i]})
+        label->setFont(condensedToFit(label->font(), label->text(), label->contentsRect().width(),
+                                      CaptionMinStretch));
+}
 
+void RateEditor::buildLeftColumn(const LabelStyle& onWhite) {
+    const QFont& font = onWhite.font;
     emblem = makePicture(this, QStringLiteral("Image20"), emblemPixmap(), 720, 60, 480, 480,
                          qs(currencyAt(EUR).country));
 
@@ -137,8 +144,7 @@ void RateEditor::build() {
 
 void RateEditor::wire() {
     for (int row = 1; row <= RateCount; ++row)
-        connect(Option[at(row)], &QRadioButton::clicked, this,
-                [this, row] { onOptionClicked(row); });
+        m_commands.connectChoice(Option[at(row)], [this, row] { onOptionClicked(row); });
     // A digit marks the rates keyed and writes into the selected row only; C puts the selected
     // row back as stored.
     keys->digitRule = [this](int digit) {

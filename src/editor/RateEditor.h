@@ -16,6 +16,8 @@
 
 namespace quorvel {
 
+struct LabelStyle;
+
 class RateEditor final : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +57,8 @@ public:
 
 private:
     void build();
+    void buildRow(int row, const LabelStyle& onWhite);
+    void buildLeftColumn(const LabelStyle& onWhite);
     void wire();
     void setFocusOrder();
     // The save of Enregistrer and of the quit question; false, with the failure reported, when

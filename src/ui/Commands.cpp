@@ -26,6 +26,12 @@ bool isEnterKey(const QKeyEvent& key) {
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
+// A key typed as it is: Shift gives the digits of a French keyboard and the "*" of an English
+// one, and the numeric keypad is only marked. With Ctrl, Alt or Meta it is a shortcut.
+bool isTyped(const QKeyEvent& key) {
+    return (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+}
+
 }  // namespace
 
 Commands::Commands(QWidget& window) : QObject(&window), m_window(window) {
@@ -33,8 +39,24 @@ Commands::Commands(QWidget& window) : QObject(&window), m_window(window) {
 }
 
 void Commands::connect(QAbstractButton* button, Handler handler) {
+    m_commandButtons.emplace_back(button);
     QObject::connect(button, &QAbstractButton::clicked, this, guarded(std::move(handler)));
 }
+
+void Commands::connectKey(QAbstractButton* key, Handler handler) {
+    QObject::connect(key, &QAbstractButton::clicked, this, guarded(std::move(handler)));
+}
+
+void Commands::connectChoice(QAbstractButton* choice, Handler handler) {
+    // A check box changes its value also when the program sets it: its toggles; an option
+    // button is clicked again when it is already on: its clicks.
+    if (choice->isCheckable() && !choice->autoExclusive())
+        QObject::connect(choice, &QAbstractButton::toggled, this, [handler] { handler(); });
+    else
+        QObject::connect(choice, &QAbstractButton::clicked, this, [handler] { handler(); });
+}
+
+void Commands::typeKey(Qt::Key key, QAbstractButton* button) { m_typed.emplace_back(key, button); }
 
 void Commands::connect(QAction* entry, Handler handler) {
     QObject::connect(entry, &QAction::triggered, this, guarded(std::move(handler)));
@@ -65,8 +87,35 @@ void Commands::takeKeys() {
     // The window's own buttons only: a message box is a child of the window it stands over, but a
     // window of its own, and keeps Qt's keys.
     for (QAbstractButton* button : m_window.findChildren<QAbstractButton*>())
-        if (button->window() == &m_window && qobject_cast<QPushButton*>(button))
-            button->installEventFilter(this);
+        if (button->window() == &m_window) button->installEventFilter(this);
+}
+
+QAbstractButton* Commands::typedButton(const QKeyEvent& key) const {
+    if (!isTyped(key)) return nullptr;
+    for (const auto& [typed, button] : m_typed)
+        if (typed == key.key() && button) return button;
+    return nullptr;
+}
+
+bool Commands::isCommand(QObject* object) const {
+    for (const QPointer<QAbstractButton>& button : m_commandButtons)
+        if (button == object) return true;
+    return false;
+}
+
+bool Commands::keyPressed(QObject* watched, const QKeyEvent& key) {
+    QAbstractButton* typed = typedButton(key);
+    const bool enter = isEnterKey(key) && qobject_cast<QPushButton*>(watched);
+    if (!typed && !enter) return false;
+    // Held down, a key clicks once, as Space does.
+    if (key.isAutoRepeat()) return true;
+    if (typed) return clickAtOnce(*typed);
+    // Enter on a focused command clicks it; on a focused key it does nothing.
+    return isCommand(watched) ? clickAtOnce(*static_cast<QAbstractButton*>(watched)) : true;
+}
+
+bool Commands::keyReleased(QObject* watched, const QKeyEvent& key) {
+    return typedButton(key) || (isEnterKey(key) && qobject_cast<QPushButton*>(watched));
 }
 
 bool Commands::clickAtOnce(QAbstractButton& button) {
@@ -85,31 +134,37 @@ bool Commands::clickAtOnce(QAbstractButton& button) {
 
 bool Commands::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_window) {
-        if (event->type() == QEvent::Show) {
-            m_behindSheet = false;
-            // Every button exists once the window is shown, the keypads' among them.
-            takeKeys();
+        switch (event->type()) {
+            case QEvent::Show:
+                m_behindSheet = false;
+                // Every button exists once the window is shown, the keypads' among them.
+                takeKeys();
+                return false;
+            // The keys typed while no button has the focus, or one of them let pass.
+            case QEvent::KeyPress:
+                return keyPressed(watched, *static_cast<QKeyEvent*>(event));
+            case QEvent::KeyRelease:
+                return keyReleased(watched, *static_cast<QKeyEvent*>(event));
+            default:
+                return false;
         }
-        return false;
     }
     auto* button = qobject_cast<QAbstractButton*>(watched);
     if (!button) return false;
     switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (!isEnterKey(*key)) return false;
-            // Held down, Enter clicks once, as Space does.
-            if (key->isAutoRepeat()) return true;
-            return clickAtOnce(*button);
-        }
+        // A typed key goes to the focused button first: it is taken there, before the button
+        // could take Escape for itself.
+        case QEvent::KeyPress:
+            return keyPressed(watched, *static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
-            return isEnterKey(*static_cast<QKeyEvent*>(event));
+            return keyReleased(watched, *static_cast<QKeyEvent*>(event));
         case QEvent::FocusIn:
         case QEvent::FocusOut:
             // A popup takes the keys but leaves the focus where it is: Qt tells the focused
             // button when one opens and closes, and the button asks to be drawn again, looking as
             // it did. That repaint, with whatever it overlaps, came before the popup's own.
-            return static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+            return qobject_cast<QPushButton*>(button) &&
+                   static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
         case QEvent::Shortcut:
             // A letter shared by two buttons goes to Qt, which moves the focus between them.
             if (static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false;

@@ -1,20 +1,25 @@
 // The commands of a window: when a click runs its handler, and how the keyboard clicks buttons.
 #pragma once
 
+#include <QAbstractButton>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
-class QAbstractButton;
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QWidget;
 
 namespace quorvel {
 
-// Every command button and menu entry of a window is connected through one Commands object, made
-// by the window for itself, and runs its handler under one rule:
+// Every push button, check box, option button and menu entry of a window is connected through one
+// Commands object, made by the window for itself (the keys of a keypad through the Keypad, which
+// uses it); no window connects their signals itself (scripts/check-wiring). Command buttons, menu
+// entries and on-screen keys run their handlers under one rule:
 //
 // - The window is shown. The window system still delivers a click it queued before the window
 //   closed or hid itself (the second half of a fast double click): a closed window opens no
@@ -24,15 +29,24 @@ namespace quorvel {
 //   failed save's report) or popup (the main window's choices) runs an event loop of its own, in
 //   which the window's timers still fire: a click that lands then would run a second handler of
 //   the window under the first one. It is dropped.
+// - Option buttons and check boxes are the exception: see connectChoice().
 // - Clicks started before a box or popup opened wait until it has closed: HeldClicks, which every
 //   message box and the popups of choose() put up for as long as they are open.
 //
-// The keyboard, for every push button of the window (its keypads' keys as well as its commands),
-// once the window is shown:
+// The keyboard, once the window is shown:
 //
-// - Return and the keypad's Enter click the focused button, as Space does. No button is a
-//   default, so Enter never reaches a button that does not have the focus; the message boxes are
-//   other windows and keep their own default button.
+// - A typed key that the window gives an on-screen key (typeKey(): the digits, the decimal key,
+//   Escape for C...) clicks that key, whatever control of the window has the focus, as its
+//   access key does: the click runs at once, under the rule, and the key then shows pressed for
+//   a moment. Shift and the numeric keypad make no difference (a French keyboard gives its
+//   digits with Shift); with Ctrl, Alt or Meta the key is not typed but a shortcut. Held down,
+//   a key clicks once, as Space does.
+// - Return and the keypad's Enter click the focused button when it is a command; on a key of
+//   the window (a keypad's key, the calculator's) they do nothing, unless the window types them
+//   as a key of its own (the calculator's "="). No button is a default, so Enter never reaches a
+//   button that does not have the focus; the message boxes are other windows and keep their own
+//   default button, and a key typed while one is open is the box's.
+// - Space clicks the focused button, as Qt has it.
 // - An access key (Alt and the underlined letter) clicks its button at once; the button then
 //   shows pressed for a moment. Qt would show the pressed look first and click only 100 ms later,
 //   which delays every window switch. A letter shared by two buttons only moves the focus, as Qt
@@ -46,10 +60,23 @@ public:
     // Commands of `window`, which owns this object.
     explicit Commands(QWidget& window);
 
-    // Runs `handler` on the button's click, under the rule.
+    // Runs `handler` on the command button's click, under the rule.
     void connect(QAbstractButton* button, Handler handler);
     // Runs `handler` when the menu entry is triggered, under the rule.
     void connect(QAction* entry, Handler handler);
+    // Runs `handler` on the click of an on-screen key (the calculator's operators and "CE"),
+    // under the rule. Enter does not click a key that has the focus.
+    void connectKey(QAbstractButton* key, Handler handler);
+    // An option button or check box shows its new value before any handler runs, so its
+    // handler follows every change of it: at once, also while another command of the window
+    // runs (the calculator's currency entries turn Permuter off, which runs Permuter's own
+    // steps within theirs) and also when the rule would drop a command. What the window knows
+    // then always agrees with what the control shows. `handler` follows the clicks of an option
+    // button, and every change of value of a check box, the program's own included.
+    void connectChoice(QAbstractButton* choice, Handler handler);
+
+    // `key` typed anywhere in the window clicks `button`, one of its on-screen keys.
+    void typeKey(Qt::Key key, QAbstractButton* button);
 
     // The handler under the rule, for the clicks a window wires itself (a keypad's keys, through
     // a button group): it takes the arguments of the signal it is connected to, or none.
@@ -77,10 +104,17 @@ private:
     void run(const Handler& handler);
     void takeKeys();
     bool clickAtOnce(QAbstractButton& button);
+    bool keyPressed(QObject* watched, const QKeyEvent& key);
+    bool keyReleased(QObject* watched, const QKeyEvent& key);
+    QAbstractButton* typedButton(const QKeyEvent& key) const;
+    bool isCommand(QObject* object) const;
 
     QWidget& m_window;
     bool m_behindSheet = false;
     int m_running = 0;
+    // The window's typed keys, and its command buttons (those that Enter clicks).
+    std::vector<std::pair<int, QPointer<QAbstractButton>>> m_typed;
+    std::vector<QPointer<QAbstractButton>> m_commandButtons;
 };
 
 }  // namespace quorvel

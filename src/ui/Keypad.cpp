@@ -45,6 +45,17 @@ Keypad::Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, Amoun
     }
     connect(m_keys, &QButtonGroup::idClicked, this,
             commands.guarded([this](int id) { onKeyClicked(id); }));
+    typeKeys(commands);
+}
+
+void Keypad::typeKeys(Commands& commands) {
+    for (int digit = 0; digit <= 9; ++digit)
+        commands.typeKey(static_cast<Qt::Key>(Qt::Key_0 + digit),
+                         Number[static_cast<std::size_t>(digit)]);
+    // Both marks, whatever the locale: the key writes the locale's separator.
+    commands.typeKey(Qt::Key_Comma, Decimal);
+    commands.typeKey(Qt::Key_Period, Decimal);
+    commands.typeKey(Qt::Key_Escape, Cancel);
 }
 
 void Keypad::onKeyClicked(int id) {

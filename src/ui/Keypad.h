@@ -47,7 +47,8 @@ struct KeypadGrid {
 // decimal, cancel) unless the window gives its own rule for that key; then the decimal key shows
 // the separator and readoutChanged() tells the window the readout's new text. Clicks run under
 // the rule of the window's commands: a click that reaches a window closed, hidden or behind the
-// print sheet leaves the amount as it is.
+// print sheet leaves the amount as it is. Typed keys click the keys too: 0 to 9 the digits, ","
+// and "." the decimal key, Escape "C", on the main row and on the numeric keypad alike.
 class Keypad final : public QObject {
     Q_OBJECT
 public:
@@ -74,6 +75,7 @@ signals:
 
 private:
     void onKeyClicked(int id);
+    void typeKeys(Commands& commands);
 
     AmountKeypad& m_keypad;
     QButtonGroup* m_keys;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -16,8 +17,11 @@
 #include "support/NestingDialogs.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
+#include "support/Separator.h"
+#include "support/TempFolder.h"
 #include "support/WindowTesting.h"
 #include "ui/Fonts.h"
+#include "ui/QtDialogs.h"
 #include "ui/Twips.h"
 
 namespace quorvel {
@@ -619,24 +623,37 @@ TEST(CalculatorWindow, EveryCaptionFitsItsControl) {
             << t.text << " on " << t.control->objectName().toStdString();
 }
 
-// Return and the keypad's Enter click the focused key; the letter of a menu entry triggers it at
-// once.
-TEST(CalculatorWindow, EnterClicksTheFocusedKeyAndMenuLettersActAtOnce) {
+// Return and the keypad's Enter are "=" wherever the focus is: after keys clicked with the mouse,
+// which leave the focus on the last one, Enter gives the result and keys no digit again. The
+// letter of a menu entry triggers it at once.
+TEST(CalculatorWindow, EnterGivesTheResultWhereverTheFocusIsAndMenuLettersActAtOnce) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focus;  // after the clicks: null for the last key clicked
+    } cases[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, nullptr},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, nullptr},
+        {"Return on Permuter", Qt::Key_Return, Qt::NoModifier, "Check1"},
+        {"Return on +", Qt::Key_Return, Qt::NoModifier, "Operator(1)"},
+        {"keypad Enter on CE", Qt::Key_Enter, Qt::KeypadModifier, "CancelEntry"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenCalculator open(Franc);
+        CalculatorWindow& w = *open.window;
+        QApplication::setActiveWindow(&w);
+        keys(w, "1 2 + 3");
+        if (c.focus) test::child(w, c.focus)->setFocus();
+        test::type(w, c.key, c.modifiers);
+        EXPECT_EQ(w.Readout->text(), QStringLiteral("15"));
+        EXPECT_FALSE(w.Check1->isChecked());
+    }
+
     OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     QApplication::setActiveWindow(&w);
-    // 7 7 + 3 =, each key focused and entered.
-    const std::pair<QPushButton*, Qt::Key> keys[] = {
-        {w.Number[7], Qt::Key_Return},   {w.Number[7], Qt::Key_Enter},
-        {w.Operator[1], Qt::Key_Enter},  {w.Number[3], Qt::Key_Return},
-        {w.Operator[4], Qt::Key_Return},
-    };
-    for (const auto& [key, enter] : keys) {
-        key->setFocus();
-        QTest::keyClick(key, enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    }
-    EXPECT_EQ(w.Readout->text(), QStringLiteral("80"));
-
     // Alt+P opens the menu; its letter D chooses the dollar before any timer runs.
     QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -644,6 +661,183 @@ TEST(CalculatorWindow, EnterClicksTheFocusedKeyAndMenuLettersActAtOnce) {
     QTest::keyPress(menu, Qt::Key_D);
     EXPECT_EQ(open.t.context.calcTarget, Dollar);
     EXPECT_EQ(w.lbl2->text(), QStringLiteral("Dollar"));
+}
+
+// Each typed key clicks its on-screen key, and that one only, whatever control has the focus,
+// with either separator: the keypad's keys, Delete for CE, the operators from the main row (an
+// English keyboard gives "+" and "*" with Shift) and from the numeric keypad, "=" and Enter.
+TEST(CalculatorWindow, TypedKeysClickTheirKeysWhateverHasTheFocus) {
+    std::vector<test::TypedKey> table = test::keypadKeys();
+    const test::TypedKey own[] = {
+        {Qt::Key_Delete, Qt::NoModifier, "CancelEntry"},
+        {Qt::Key_Slash, Qt::NoModifier, "Operator(0)"},
+        {Qt::Key_Slash, Qt::KeypadModifier, "Operator(0)"},
+        {Qt::Key_Plus, Qt::ShiftModifier, "Operator(1)"},
+        {Qt::Key_Plus, Qt::KeypadModifier, "Operator(1)"},
+        {Qt::Key_Asterisk, Qt::ShiftModifier, "Operator(2)"},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, "Operator(2)"},
+        {Qt::Key_Asterisk, Qt::NoModifier, "Operator(2)"},
+        {Qt::Key_X, Qt::NoModifier, "Operator(2)"},
+        {Qt::Key_X, Qt::ShiftModifier, "Operator(2)"},
+        {Qt::Key_Minus, Qt::NoModifier, "Operator(3)"},
+        {Qt::Key_Minus, Qt::KeypadModifier, "Operator(3)"},
+        {Qt::Key_Equal, Qt::NoModifier, "Operator(4)"},
+        {Qt::Key_Return, Qt::NoModifier, "Operator(4)"},
+        {Qt::Key_Enter, Qt::KeypadModifier, "Operator(4)"},
+        {Qt::Key_C, Qt::NoModifier, ""},
+        {Qt::Key_Backspace, Qt::NoModifier, ""},
+        {Qt::Key_Plus, Qt::ControlModifier, ""},
+    };
+    table.insert(table.end(), std::begin(own), std::end(own));
+    for (const std::string sep : {",", "."}) {
+        OpenCalculator open(Franc, test::ratesFileWith({{FFR, "6.5"}}), sep);
+        CalculatorWindow& w = *open.window;
+        QApplication::setActiveWindow(&w);
+        for (const char* focus : {"Number(3)", "Operator(1)", "Check1", "CancelEntry"}) {
+            test::child(w, focus)->setFocus();
+            for (const test::TypedKey& key : table) {
+                SCOPED_TRACE(sep + ", focus on " + focus + ": " + test::keyText(key));
+                const std::vector<std::string> expected =
+                    key.clicks.empty() ? std::vector<std::string>{}
+                                       : std::vector<std::string>{key.clicks};
+                EXPECT_EQ(test::buttonsClickedBy(w, key), expected);
+            }
+        }
+        EXPECT_TRUE(open.navigator.calls.empty());
+    }
+}
+
+// A typed calculation is the clicked one, with the locale's separator from "," and "." alike.
+TEST(CalculatorWindow, TypedCalculationsGiveTheTextsOfTheirClicksInBothSeparators) {
+    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    const struct Case {
+        const char* name;
+        Keys keys;
+        const char* readout;
+    } cases[] = {
+        {"2.5 * 2 =",
+         {{Qt::Key_2, {}},
+          {Qt::Key_Period, {}},
+          {Qt::Key_5, {}},
+          {Qt::Key_Asterisk, Qt::ShiftModifier},
+          {Qt::Key_2, {}},
+          {Qt::Key_Equal, {}}},
+         "5"},
+        {"keypad 7,5 / 3 Enter",
+         {{Qt::Key_7, Qt::KeypadModifier},
+          {Qt::Key_Comma, Qt::KeypadModifier},
+          {Qt::Key_5, Qt::KeypadModifier},
+          {Qt::Key_Slash, Qt::KeypadModifier},
+          {Qt::Key_3, Qt::KeypadModifier},
+          {Qt::Key_Enter, Qt::KeypadModifier}},
+         "2,5"},
+        {"1 2 + 9 Delete 3 Return",
+         {{Qt::Key_1, {}},
+          {Qt::Key_2, {}},
+          {Qt::Key_Plus, Qt::ShiftModifier},
+          {Qt::Key_9, {}},
+          {Qt::Key_Delete, {}},
+          {Qt::Key_3, {}},
+          {Qt::Key_Return, {}}},
+         "15"},
+        {"5 - x 4 =: the last operator counts",
+         {{Qt::Key_5, {}},
+          {Qt::Key_Minus, {}},
+          {Qt::Key_X, {}},
+          {Qt::Key_4, {}},
+          {Qt::Key_Equal, {}}},
+         "20"},
+        {"8 + Escape 2 =",
+         {{Qt::Key_8, {}},
+          {Qt::Key_Plus, {}},
+          {Qt::Key_Escape, {}},
+          {Qt::Key_2, {}},
+          {Qt::Key_Equal, {}}},
+         "2,"},
+    };
+    for (const std::string sep : {",", "."}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(sep + " " + c.name);
+            OpenCalculator open(Franc, test::ratesFileWith({{FFR, "6.5"}}), sep);
+            CalculatorWindow& w = *open.window;
+            QApplication::setActiveWindow(&w);
+            for (const auto& [key, modifiers] : c.keys) test::type(w, key, modifiers);
+            EXPECT_EQ(w.Readout->text(),
+                      QString::fromStdString(test::withSeparator(c.readout, sep)));
+            EXPECT_TRUE(open.t.dialogs.boxes.empty());
+        }
+    }
+}
+
+// A key typed while a message box is open is the box's: here the report of a failing tick, which
+// no command of the window holds, so a key that reached the calculator would run.
+TEST(CalculatorWindow, AKeyTypedWhileABoxIsOpenIsTheBoxs) {
+    test::TempFolder folder;
+    folder.write(test::ratesFileWith({{FFR, "0"}}));
+    QtDialogs dialogs;
+    test::FakeScreen screen;
+    test::FakePrinter printer;
+    AppContext context(dialogs, screen, printer, ",", folder.path());
+    context.calcTarget = Franc;
+    test::RecordingNavigator navigator;
+    CalculatorWindow w(context, navigator);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    clickPermuter(w);
+    w.Timer1->stop();
+    bool answered = false;
+    std::function<void()> answer = [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible()) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        for (const Qt::Key key : {Qt::Key_5, Qt::Key_Plus, Qt::Key_Return, Qt::Key_Delete}) {
+            // Into the calculator, which the box keeps from taking it, and into the box, as the
+            // window system sends it: Return answers the box.
+            test::type(w, key);
+            if (box->isVisible()) test::type(*box, key);
+        }
+        answered = !box->isVisible();
+    };
+    QTimer::singleShot(0, answer);
+    // Its guard: a box still open a second later is closed, and the test fails.
+    QTimer::singleShot(1000, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    w.onTimer1Tick();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
+    EXPECT_EQ(w.Check1->isChecked(), true);
+    test::type(w, Qt::Key_5);
+    EXPECT_EQ(w.Readout->text(), QStringLiteral("5,")) << "once the box is gone, the keys are back";
+}
+
+// Permuter's value shows at once, so its steps follow every change of it, also inside another
+// command of the window: here during the division message of "=", when a command's click would
+// be dropped.
+TEST(CalculatorWindow, PermuterFollowsItsBoxAlsoWhileAKeysMessageIsOpen) {
+    test::NestingDialogs dialogs;
+    test::FakeScreen screen;
+    test::FakePrinter printer;
+    test::TempFolder folder;
+    folder.write(test::ratesFileWith({{FFR, "6.5"}}));
+    AppContext context(dialogs, screen, printer, ",", folder.path());
+    context.calcTarget = Franc;
+    test::RecordingNavigator navigator;
+    CalculatorWindow w(context, navigator);
+    w.show();
+    dialogs.whileOpen = [&w] {
+        w.Check1->click();
+        w.CancelEntry->click();
+    };
+    keys(w, "8 / 0 =");
+    ASSERT_EQ(dialogs.recorded.boxes.size(), 1U);
+    EXPECT_TRUE(w.Check1->isChecked());
+    EXPECT_EQ(w.lbl1->text(), QStringLiteral("Francs"));
+    EXPECT_EQ(w.lbl2->text(), QStringLiteral("Euros"));
+    EXPECT_EQ(w.ReadOut2->text(), QStringLiteral("0"));
 }
 
 }  // namespace

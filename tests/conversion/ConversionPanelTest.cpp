@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 #include <memory>
@@ -462,42 +463,155 @@ TEST(ConversionPanel, ClicksQueuedBeforeThePanelHidItselfAreIgnored) {
     }
 }
 
-// Return and the keypad's Enter click the focused button, keys and commands alike; no button is a
-// default that Enter would reach from elsewhere.
-TEST(ConversionPanel, EnterClicksTheFocusedButton) {
+// Return and the keypad's Enter click a focused command; on a focused key of the keypad they do
+// nothing, so an amount keyed with the mouse is not keyed again by Enter. No button is a default
+// that Enter would reach from elsewhere. Space clicks any focused button.
+TEST(ConversionPanel, EnterClicksAFocusedCommandAndNoKey) {
     struct Key {
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-    } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
-                {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    } enters[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
+                  {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
     struct Target {
         const char* button;
         const char* readout;
         std::vector<std::string> calls;
-    } targets[] = {{"Number(7)", "7,", {}},
-                   {"cmdImprimer", "0,", {"openPrintSheet"}},
-                   {"cmdQuitter", "0,", {"showMain"}}};
-    for (const Key& k : keys) {
+    } targets[] = {{"Number(0)", "100,", {}},
+                   {"Decimal", "100,", {}},
+                   {"Cancel", "100,", {}},
+                   {"cmdImprimer", "100,", {"openPrintSheet"}},
+                   {"cmdQuitter", "100,", {"showMain"}}};
+    for (const Key& k : enters) {
         for (const Target& c : targets) {
             SCOPED_TRACE(std::string(k.name) + " on " + c.button);
             OpenPanel open(FFR);
             ConversionPanel& panel = *open.panel;
             panel.show();
             QApplication::setActiveWindow(&panel);
+            // Clicked with the mouse, which leaves the focus on the 0.
+            keys(panel, "1 0 0");
             auto* target = child<QPushButton>(panel, c.button);
             target->setFocus();
             ASSERT_EQ(QApplication::focusWidget(), target);
-            QTest::keyClick(target, k.key, k.modifiers);
+            test::type(panel, k.key, k.modifiers);
             EXPECT_EQ(panel.Readout->text(), QLatin1String(c.readout));
             EXPECT_EQ(open.navigator.calls, c.calls);
         }
     }
     OpenPanel open(EUR);
-    for (QPushButton* b : open.panel->findChildren<QPushButton*>()) {
+    ConversionPanel& panel = *open.panel;
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    keys(panel, "1 0 0");
+    test::type(panel, Qt::Key_Space);
+    EXPECT_EQ(panel.Readout->text(), QStringLiteral("1000,")) << "Space clicks the focused 0";
+    for (QPushButton* b : panel.findChildren<QPushButton*>()) {
         EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
         EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
     }
+}
+
+// Each typed key of the keypad clicks its on-screen key, and that one only, whatever button has
+// the focus, on every panel and with either separator; the keys of the calculator alone click
+// nothing here.
+TEST(ConversionPanel, TypedKeysClickTheirKeysWhateverHasTheFocus) {
+    std::vector<test::TypedKey> table = test::keypadKeys();
+    for (const Qt::Key other : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Asterisk, Qt::Key_Slash,
+                                Qt::Key_Equal, Qt::Key_X, Qt::Key_Delete, Qt::Key_C})
+        table.push_back({other, Qt::NoModifier, ""});
+    for (const PanelName& p : AllPanels) {
+        for (const std::string sep : {",", "."}) {
+            OpenPanel open(p.base, sep);
+            ConversionPanel& panel = *open.panel;
+            panel.show();
+            QApplication::setActiveWindow(&panel);
+            for (const char* focus : {"cmdQuitter", "Number(7)", "cmdImprimer", "Decimal"}) {
+                child<QPushButton>(panel, focus)->setFocus();
+                for (const test::TypedKey& key : table) {
+                    SCOPED_TRACE(std::string(p.name) + " " + sep + ", focus on " + focus + ": " +
+                                 test::keyText(key));
+                    const std::vector<std::string> expected =
+                        key.clicks.empty() ? std::vector<std::string>{}
+                                           : std::vector<std::string>{key.clicks};
+                    EXPECT_EQ(test::buttonsClickedBy(panel, key), expected);
+                }
+            }
+            EXPECT_TRUE(open.navigator.calls.empty());
+        }
+    }
+}
+
+// A typed amount is the clicked amount: the decimal key writes the locale's separator from "," and
+// "." alike, the rows follow, Escape clears, and the key clicked shows pressed for a moment.
+TEST(ConversionPanel, TypedAmountsGiveTheTextsOfTheirClicksInBothSeparators) {
+    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    const struct Case {
+        const char* name;
+        Keys keys;
+    } cases[] = {
+        {"main row, comma",
+         {{Qt::Key_1, {}}, {Qt::Key_0, {}}, {Qt::Key_Comma, {}}, {Qt::Key_5, {}}}},
+        {"main row, point",
+         {{Qt::Key_1, {}}, {Qt::Key_0, {}}, {Qt::Key_Period, {}}, {Qt::Key_5, {}}}},
+        {"numeric keypad",
+         {{Qt::Key_1, Qt::KeypadModifier},
+          {Qt::Key_0, Qt::KeypadModifier},
+          {Qt::Key_Period, Qt::KeypadModifier},
+          {Qt::Key_5, Qt::KeypadModifier}}},
+        {"French main row, with Shift",
+         {{Qt::Key_1, Qt::ShiftModifier},
+          {Qt::Key_0, Qt::ShiftModifier},
+          {Qt::Key_Comma, {}},
+          {Qt::Key_5, Qt::ShiftModifier}}},
+    };
+    for (const std::string sep : {",", "."}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(sep + " " + c.name);
+            OpenPanel open(FFR, sep);
+            ConversionPanel& panel = *open.panel;
+            panel.show();
+            QApplication::setActiveWindow(&panel);
+            for (const auto& [key, modifiers] : c.keys) test::type(panel, key, modifiers);
+            EXPECT_EQ(panel.Readout->text(), qs(test::withSeparator("10,5", sep)));
+            panel.onTimer1Tick();
+            EXPECT_EQ(child<QLabel>(panel, "lblEUR")->text(),
+                      qs(test::withSeparator("1,6154", sep)));
+            EXPECT_EQ(QApplication::focusWidget(), panel.cmdQuitter) << "the focus stays";
+
+            test::type(panel, Qt::Key_Escape);
+            EXPECT_EQ(panel.Readout->text(), qs(test::withSeparator("0,", sep)));
+            test::type(panel, Qt::Key_7);
+            EXPECT_TRUE(panel.Number[7]->isDown()) << "the key shows pressed";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.Number[7]->isDown(); }, 1000));
+            EXPECT_EQ(panel.Readout->text(), qs(test::withSeparator("7,", sep)));
+        }
+    }
+}
+
+// Held down, a typed key clicks once, as Space does; a key typed behind the print sheet does
+// nothing, as a click there does.
+TEST(ConversionPanel, AHeldKeyClicksOnceAndNoKeyActsBehindTheSheet) {
+    OpenPanel open(FFR);
+    ConversionPanel& panel = *open.panel;
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    QTest::keyPress(panel.windowHandle(), Qt::Key_4);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"), true);
+        QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+    }
+    QTest::keyRelease(panel.windowHandle(), Qt::Key_4);
+    EXPECT_EQ(panel.Readout->text(), QStringLiteral("4,"));
+
+    test::click(panel, "cmdImprimer");
+    ASSERT_FALSE(panel.isVisible());
+    for (const Qt::Key key : {Qt::Key_5, Qt::Key_Comma, Qt::Key_Escape}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&panel, &press);
+    }
+    EXPECT_EQ(panel.Readout->text(), QStringLiteral("4,"));
+    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"openPrintSheet"});
 }
 
 // An access key clicks its button at once: the click has happened when the key press returns,

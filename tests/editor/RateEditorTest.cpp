@@ -147,6 +147,25 @@ TEST_P(RateEditorBySeparator, KeyedRatesShowAndSaveWithAPoint) {
                          "0.094696", "0.08855", "0.0594573", "0.137603", "1.8004", "1.3373"}));
 }
 
+// Typed, the same rate: the decimal key from "," or "." writes the locale's separator, and the
+// label its point.
+TEST_P(RateEditorBySeparator, TypedRatesShowAndSaveAsClickedOnes) {
+    for (const Qt::Key mark : {Qt::Key_Comma, Qt::Key_Period}) {
+        OpenEditor open(GetParam());
+        RateEditor& editor = *open.editor;
+        QApplication::setActiveWindow(&editor);
+        select(editor, 1);
+        for (const Qt::Key key : {Qt::Key_6, mark, Qt::Key_5, Qt::Key_5}) test::type(editor, key);
+        test::type(editor, Qt::Key_7, Qt::KeypadModifier);
+        EXPECT_EQ(text(editor, 1), QStringLiteral("6.557"));
+        EXPECT_EQ(editor.Readout->text(), QString::fromStdString("6" + GetParam() + "557"));
+        EXPECT_EQ(editor.state().RatesModified, 1);
+        // Escape is C: the row shows its stored rate again.
+        test::type(editor, Qt::Key_Escape);
+        EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Separators, RateEditorBySeparator, test::separators(),
                          test::separatorName);
 
@@ -445,6 +464,8 @@ TEST(RateEditor, ADismissedQuitQuestionLeavesTheEditorAsItWas) {
         std::function<void(QMessageBox&)> dismiss;
     } cases[] = {
         {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
+        // Escape is the editor's C, but typed while the box is open it is the box's.
+        {"Escape typed", [](QMessageBox& box) { test::type(box, Qt::Key_Escape); }},
         {"a close asked for by the desktop", [](QMessageBox& box) { box.windowHandle()->close(); }},
     };
     for (const Case& c : cases) {
@@ -472,6 +493,13 @@ TEST(RateEditor, ADismissedQuitQuestionLeavesTheEditorAsItWas) {
             });
         };
         onTheNextBox(c.dismiss);
+        // A box that kept its key would wait for ever: closed after a second, as a failure.
+        QTimer::singleShot(1000, editor, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "the question did not take its key";
+                box->close();
+            }
+        });
         test::click(*editor, "cmdQuitter");
         test::processDeferredDeletes();
         ASSERT_FALSE(editor.isNull());
@@ -514,6 +542,37 @@ TEST(RateEditor, ADigitWithNoRowSelectedChangesNothingYetQuitterAsks) {
     test::click(*open.editor, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
     EXPECT_TRUE(open.closed());
+}
+
+TEST(RateEditor, ADigitTypedWithNoRowSelectedActsAsItsClick) {
+    OpenEditor open;
+    QApplication::setActiveWindow(open.editor);
+    test::type(*open.editor, Qt::Key_4);
+    test::type(*open.editor, Qt::Key_2, Qt::KeypadModifier);
+    for (int row = 1; row <= RateCount; ++row) EXPECT_NE(text(*open.editor, row), "42.");
+    EXPECT_EQ(text(*open.editor, 1), QStringLiteral("6.5"));
+    EXPECT_EQ(open.editor->state().RatesModified, 1);
+    open.t.dialogs.answers = {Answer::No};
+    test::click(*open.editor, "cmdQuitter");
+    EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
+    EXPECT_TRUE(open.closed());
+}
+
+// An option button shows its row chosen as soon as it is clicked, so the row is selected also by a
+// click landing behind the print sheet: the editor comes back with the button and the red label,
+// and the keys writing, all on that row.
+TEST(RateEditor, AnOptionClickLandingBehindThePrintSheetStillSelectsItsRow) {
+    OpenEditor open;
+    RateEditor& editor = *open.editor;
+    test::click(editor, "cmdImprimer");
+    ASSERT_FALSE(editor.isVisible());
+    editor.Option[4]->click();
+    open.navigator.showOpener();
+    EXPECT_TRUE(editor.Option[4]->isChecked());
+    EXPECT_EQ(editor.state().selectedRow(), 5);
+    EXPECT_EQ(textColour(editor, 5), QColor(255, 0, 0));
+    keys(editor, "9");
+    EXPECT_EQ(text(editor, 5), QStringLiteral("9."));
 }
 
 TEST(RateEditor, ASaveOntoANamedPipeIsRefusedAtOnceAndKeepsTheKeyedRates) {
@@ -771,9 +830,9 @@ TEST(RateEditor, APanelOpenedAfterASaveConvertsWithTheNewRates) {
     EXPECT_EQ(panel.valueLabels[1]->text(), QStringLiteral("1,5"));
 }
 
-// Return and the keypad's Enter click the focused button; on an option button they do nothing,
-// for no button is a default.
-TEST(RateEditor, EnterClicksTheFocusedButtonAndNoOther) {
+// Return and the keypad's Enter click a focused command; on a key of the keypad or an option
+// button they do nothing, for no button is a default. Space clicks a focused key.
+TEST(RateEditor, EnterClicksAFocusedCommandAndNoKey) {
     for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(enter == Qt::Key_Return ? "Return" : "keypad Enter");
         const Qt::KeyboardModifiers modifiers =
@@ -783,23 +842,60 @@ TEST(RateEditor, EnterClicksTheFocusedButtonAndNoOther) {
         QApplication::setActiveWindow(&editor);
         select(editor, 1);
         editor.Option[0]->setFocus();
-        QTest::keyClick(editor.Option[0], enter, modifiers);
+        test::type(editor, enter, modifiers);
         EXPECT_TRUE(open.navigator.calls.empty());
         EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
 
-        editor.Number[4]->setFocus();
-        QTest::keyClick(editor.Number[4], enter, modifiers);
+        // Clicked with the mouse, the 4 keeps the focus: Enter keys it no second time.
+        keys(editor, "4");
+        ASSERT_EQ(QApplication::focusWidget(), editor.Number[4]);
+        test::type(editor, enter, modifiers);
+        for (QPushButton* key : {editor.Decimal, editor.Cancel}) {
+            key->setFocus();
+            test::type(editor, enter, modifiers);
+        }
         EXPECT_EQ(text(editor, 1), QStringLiteral("4."));
+        editor.Number[4]->setFocus();
+        test::type(editor, Qt::Key_Space);
+        EXPECT_EQ(text(editor, 1), QStringLiteral("44."));
+
         editor.cmdImprimer->setFocus();
-        QTest::keyClick(editor.cmdImprimer, enter, modifiers);
+        test::type(editor, enter, modifiers);
         EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"openPrintSheet"});
         open.navigator.showOpener();
         open.t.dialogs.answers = {Answer::No};
         editor.cmdQuitter->setFocus();
-        QTest::keyClick(editor.cmdQuitter, enter, modifiers);
+        test::type(editor, enter, modifiers);
         EXPECT_EQ(open.navigator.calls,
                   (std::vector<std::string>{"openPrintSheet", "showOpener", "showMain"}));
         EXPECT_TRUE(open.closed());
+    }
+}
+
+// Each typed key of the keypad clicks its on-screen key, and that one only, whatever control has
+// the focus, with either separator; the calculator's keys click nothing here.
+TEST(RateEditor, TypedKeysClickTheirKeysWhateverHasTheFocus) {
+    std::vector<test::TypedKey> table = test::keypadKeys();
+    for (const Qt::Key other : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Asterisk, Qt::Key_Slash,
+                                Qt::Key_Equal, Qt::Key_X, Qt::Key_Delete, Qt::Key_C})
+        table.push_back({other, Qt::NoModifier, ""});
+    for (const std::string sep : {",", "."}) {
+        OpenEditor open(sep);
+        RateEditor& editor = *open.editor;
+        QApplication::setActiveWindow(&editor);
+        select(editor, 3);
+        for (const char* focus : {"cmdQuitter", "Option3", "Number(4)", "cmdEnregistrer"}) {
+            test::child(editor, focus)->setFocus();
+            for (const test::TypedKey& key : table) {
+                SCOPED_TRACE(sep + ", focus on " + focus + ": " + test::keyText(key));
+                const std::vector<std::string> expected =
+                    key.clicks.empty() ? std::vector<std::string>{}
+                                       : std::vector<std::string>{key.clicks};
+                EXPECT_EQ(test::buttonsClickedBy(editor, key), expected);
+            }
+        }
+        EXPECT_TRUE(open.navigator.calls.empty());
+        EXPECT_TRUE(open.t.dialogs.boxes.empty());
     }
 }
 

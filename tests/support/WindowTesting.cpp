@@ -7,11 +7,13 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <string>
 
@@ -70,6 +72,54 @@ bool keys(QWidget& window, std::string_view sequence) {
         if (!click(window, name)) return false;
     }
     return true;
+}
+
+void type(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWindow* handle = window.windowHandle();
+    if (!handle || !window.isVisible()) {
+        ADD_FAILURE() << "no shown window to type into: " << window.objectName().toStdString();
+        return;
+    }
+    QTest::keyClick(handle, key, modifiers);
+}
+
+std::vector<TypedKey> keypadKeys() {
+    std::vector<TypedKey> keys;
+    for (int digit = 0; digit <= 9; ++digit) {
+        const auto key = static_cast<Qt::Key>(Qt::Key_0 + digit);
+        const std::string name = "Number(" + std::to_string(digit) + ")";
+        keys.push_back({key, Qt::NoModifier, name});
+        keys.push_back({key, Qt::KeypadModifier, name});
+        // The main row of a French keyboard gives its digits with Shift.
+        keys.push_back({key, Qt::ShiftModifier, name});
+    }
+    for (const Qt::Key mark : {Qt::Key_Comma, Qt::Key_Period}) {
+        keys.push_back({mark, Qt::NoModifier, "Decimal"});
+        keys.push_back({mark, Qt::KeypadModifier, "Decimal"});
+    }
+    keys.push_back({Qt::Key_Period, Qt::ShiftModifier, "Decimal"});
+    keys.push_back({Qt::Key_Escape, Qt::NoModifier, "Cancel"});
+    // With Ctrl or Alt a key is no typing.
+    keys.push_back({Qt::Key_5, Qt::ControlModifier, ""});
+    keys.push_back({Qt::Key_5, Qt::AltModifier, ""});
+    keys.push_back({Qt::Key_Escape, Qt::ControlModifier, ""});
+    return keys;
+}
+
+std::string keyText(const TypedKey& key) {
+    return QKeySequence(QKeyCombination(key.modifiers, key.key)).toString().toStdString() +
+           (key.modifiers & Qt::KeypadModifier ? " (numeric keypad)" : "");
+}
+
+std::vector<std::string> buttonsClickedBy(QWidget& window, const TypedKey& key) {
+    std::vector<std::string> clicked;
+    QObject watching;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        QObject::connect(button, &QAbstractButton::clicked, &watching, [&clicked, button] {
+            clicked.push_back(button->objectName().toStdString());
+        });
+    type(window, key.key, key.modifiers);
+    return clicked;
 }
 
 void processDeferredDeletes() {

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QWidget>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel::test {
 
@@ -31,6 +33,24 @@ bool click(QWidget* window, std::string_view name);
 // Clicks the keys of a sequence (support/Keys.h: "1 2 , 5", "5 + 3 =", "CE") on the window's own
 // keys, by their names. Stops at the first key that cannot be clicked; true when all were.
 bool keys(QWidget& window, std::string_view sequence);
+
+// Types a key into the window as the keyboard does, through the window system: the control that
+// has the focus gets it first, then the window. Pressed and released. The window must be shown.
+void type(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// A typed key and the object name of the on-screen key it clicks (empty: none).
+struct TypedKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::string clicks;
+};
+// The keys every keypad takes: 0 to 9, "," and "." on the main row and on the numeric keypad, and
+// Escape for C.
+std::vector<TypedKey> keypadKeys();
+// The key as the keyboard names it, for failure messages: "Shift+*", "Num+5".
+std::string keyText(const TypedKey& key);
+// Types the key into the window and gives the object names of the buttons it clicked.
+std::vector<std::string> buttonsClickedBy(QWidget& window, const TypedKey& key);
 
 // Deletes the windows that closed themselves (Qt::WA_DeleteOnClose) or called deleteLater(), as
 // the event loop does once the running handler has returned.

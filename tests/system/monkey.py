@@ -31,6 +31,12 @@ from xserver import PrivateDisplay, press_keys, window_name  # noqa: E402
 RATES_FILE = re.compile(rb"\A(?:[0-9.E+-]*\r\n){19}\Z")
 BOX_TITLES = {"Erreur", "ATTENTION"}
 ACCESS_KEYS = "comqieapfdr"
+# The typed keys that click on-screen keys, on the main row of an English keyboard (Shift gives
+# "+" and "*") and on the numeric keypad, which the monkey turns on.
+TYPED_KEYS = ([str(d) for d in range(10)] + ["KP_%d" % d for d in range(10)] +
+              ["comma", "period", "KP_Decimal", "Escape", "Delete", "shift+equal", "minus",
+               "shift+8", "x", "slash", "equal", "KP_Add", "KP_Subtract", "KP_Multiply",
+               "KP_Divide", "KP_Enter", "Return"])
 
 
 class Monkey:
@@ -63,6 +69,8 @@ class Monkey:
         # Requests on a window that closed meanwhile fail on the server's side; that is expected.
         self.x.set_error_handler(lambda *args: None)
         self.root = self.x.screen().root
+        # The numeric keypad gives digits, as on a desktop with Num Lock on.
+        self.press("Num_Lock")
         self.pid_atom = self.x.intern_atom("_NET_WM_PID")
         self.protocols_atom = self.x.intern_atom("WM_PROTOCOLS")
         self.delete_atom = self.x.intern_atom("WM_DELETE_WINDOW")
@@ -206,8 +214,10 @@ class Monkey:
             # second click lands while the first one's popup, box or next window is opening.
             self.press("alt+" + r.choice(ACCESS_KEYS))
             self.press("alt+" + r.choice(ACCESS_KEYS))
-        else:
+        elif choice < 0.9:
             self.press(r.choice(["Tab", "space", "Return", "Escape", "1", "5", "0", "Down"]))
+        else:
+            self.press(r.choice(TYPED_KEYS))
         # Let the program handle the event before the windows are looked at again.
         time.sleep(0.005)
 
