@@ -40,8 +40,8 @@ constexpr KeypadGrid KeyGrid{.left = 120, .top = 120, .pitch = 660, .keySide = K
 // clang-format on
 
 // The calculator's own keys beside the keypad. Operators are known by their captions, as the
-// engine knows them; the multiplication key is a capital X. The "X" key has always sat 15 twips
-// right of its column, where its frame is.
+// engine knows them; the multiplication key is a capital X. The "X" key sits 15 twips right of
+// its column, where its frame is, as users know the keypad.
 struct OwnKey {
     const char* name;
     const char* caption;
@@ -107,7 +107,8 @@ struct FlagPlace {
     int left;
 };
 
-// Image20 to Image22, by target; the flag of France has always sat 15 twips left of the others.
+// Image20 to Image22, by target; the flag of France sits 15 twips left of the others, where the
+// window shows it.
 constexpr std::array<FlagPlace, 3> TargetFlagPlaces{{
     {"Image20", 2505},
     {"Image21", 2520},

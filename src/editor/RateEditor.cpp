@@ -46,7 +46,7 @@ const QColor Unselected(0, 0, 0);
 const QString RateEditor::ExplanationText = QStringLiteral(
     "Modification  et enregistrement de la valeur des autres monnaies par rapport à l'EURO.");
 
-// The question has always been indented by five blanks.
+// The question is indented by five blanks, as users know the box.
 const QString RateEditor::QuitQuestion = QStringLiteral("     Enregistrer avant de quitter ?");
 
 RateEditor::RateEditor(AppContext& context, Navigator& navigator)

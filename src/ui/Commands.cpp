@@ -162,7 +162,7 @@ bool Commands::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusOut:
             // A popup takes the keys but leaves the focus where it is: Qt tells the focused
             // button when one opens and closes, and the button asks to be drawn again, looking as
-            // it did. That repaint, with whatever it overlaps, came before the popup's own.
+            // it does. That repaint, with whatever it overlaps, would come before the popup's own.
             return qobject_cast<QPushButton*>(button) &&
                    static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
         case QEvent::Shortcut:
