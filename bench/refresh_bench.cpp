@@ -112,6 +112,16 @@ std::string toCharsName(const Amount& amount) {
     return std::string("ToChars19/general15/") + amount.text;
 }
 
+// Whether a run ended with SkipWithError. Google Benchmark 1.8 replaces the run's error_occurred
+// flag with skipped, which also tells an error from a skip asked for with SkipWithMessage.
+template <typename Run>
+bool endedInError(const Run& run) {
+    if constexpr (requires { run.error_occurred; })
+        return run.error_occurred;
+    else
+        return run.skipped == benchmark::internal::SkippedWithError;
+}
+
 // The console output of the library, plus the time per iteration of every run, by name, for the
 // ratios printed at the end.
 class RecordingReporter final : public benchmark::ConsoleReporter {
@@ -119,7 +129,7 @@ public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
-            if (run.error_occurred) {
+            if (endedInError(run)) {
                 ++m_errors;
                 continue;
             }

@@ -48,8 +48,25 @@ constexpr RoleColours LightColours[] = {
     {QPalette::ToolTipBase, 0xFFFFFFDC, 0xFFFFFFDC},
     {QPalette::ToolTipText, 0xFF000000, 0xFF000000},
     {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // Qt 6.6 adds the accent colour, which desktops set to their own: the light look's is its
+    // highlight.
+    {QPalette::Accent, 0xFF308CC6, 0xFF919191},
+#endif
 };
-static_assert(std::size(LightColours) == QPalette::NColorRoles);
+
+// Each role of the Qt the program is built with, once: a role left out would keep the desktop's
+// colour.
+constexpr bool holdsEveryRole() {
+    bool seen[QPalette::NColorRoles] = {};
+    for (const RoleColours& colours : LightColours) {
+        if (colours.role < 0 || colours.role >= QPalette::NColorRoles || seen[colours.role])
+            return false;
+        seen[colours.role] = true;
+    }
+    return std::size(LightColours) == QPalette::NColorRoles;
+}
+static_assert(holdsEveryRole());
 
 // Every role of every group, so that nothing falls back on the desktop's colours. Made once:
 // the style asks for it each time the application's palette is made anew.
