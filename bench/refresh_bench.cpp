@@ -116,10 +116,12 @@ std::string toCharsName(const Amount& amount) {
 // flag with skipped, which also tells an error from a skip asked for with SkipWithMessage.
 template <typename Run>
 bool endedInError(const Run& run) {
-    if constexpr (requires { run.error_occurred; })
+    if constexpr (requires { run.error_occurred; }) {
         return run.error_occurred;
-    else
-        return run.skipped == benchmark::internal::SkippedWithError;
+    } else {
+        using Skipped = decltype(run.skipped);
+        return run.skipped == Skipped::SkippedWithError;
+    }
 }
 
 // The console output of the library, plus the time per iteration of every run, by name, for the
