@@ -33,14 +33,14 @@ struct Base {
     const char* code;
 };
 
-constexpr std::array<Base, 4> Bases{{{EUR, "EUR"}, {FFR, "FFR"}, {USD, "USD"}, {DEM, "DEM"}}};
+constexpr std::array<Base, 4> Bases {{{EUR, "EUR"}, {FFR, "FFR"}, {USD, "USD"}, {DEM, "DEM"}}};
 
 struct Amount {
     const char* text;  // as the keypad holds it
     double value;
 };
 
-constexpr std::array<Amount, 3> Amounts{{{"100,", 100.0}, {"1234,56", 1234.56}, {"0,5", 0.5}}};
+constexpr std::array<Amount, 3> Amounts {{{"100,", 100.0}, {"1234,56", 1234.56}, {"0,5", 0.5}}};
 
 constexpr const char* Separator = ",";
 
@@ -62,7 +62,7 @@ const RateStore& defaultRates() {
 
 // The nineteen numbers the euro panel shows for an amount: A x r(X), in row order.
 std::array<double, RateCount> euroRowValues(double amount) {
-    std::array<double, RateCount> values{};
+    std::array<double, RateCount> values {};
     const std::array<int, RateCount> rows = panelRowOrder(EUR);
     for (std::size_t k = 0; k < rows.size(); ++k)
         values[k] = amount * defaultRates().rate(rows[k]).value_or(0.0);
@@ -89,12 +89,13 @@ void refresh(benchmark::State& state, Base base, Amount amount) {
 void toChars(benchmark::State& state, Amount amount, int precision) {
     std::array<double, RateCount> values = euroRowValues(amount.value);
     benchmark::DoNotOptimize(values);
-    std::array<std::array<char, 32>, RateCount> texts{};
+    std::array<std::array<char, 32>, RateCount> texts {};
     for (auto _ : state) {
         for (std::size_t k = 0; k < values.size(); ++k) {
             char* first = texts[k].data();
             char* last = first + texts[k].size();
-            const std::to_chars_result result =
+            // Not const: Google Benchmark 1.8 deprecates DoNotOptimize on a const value.
+            std::to_chars_result result =
                 precision > 0
                     ? std::to_chars(first, last, values[k], std::chars_format::general, precision)
                     : std::to_chars(first, last, values[k]);
