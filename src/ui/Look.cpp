@@ -72,7 +72,14 @@ static_assert(holdsEveryRole());
 // the style asks for it each time the application's palette is made anew.
 const QPalette& lightPalette() {
     static const QPalette palette = [] {
+        // A palette made by default starts as the application's, which holds the desktop's
+        // colours: every role is cleared first, so that none of them can stay.
         QPalette made;
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                made.setColor(static_cast<QPalette::ColorGroup>(group),
+                              static_cast<QPalette::ColorRole>(role), Qt::transparent);
+        }
         for (const RoleColours& colours : LightColours) {
             const QColor shown = QColor::fromRgba(colours.shown);
             made.setColor(QPalette::Active, colours.role, shown);
@@ -109,9 +116,9 @@ public:
             painter.device()->devicePixelRatio() != 1.0 || qApp->devicePixelRatio() != 1.0)
             return false;
 
-        const Key key{static_cast<unsigned>(option.state.toInt()), option.direction,
-                      option.palette.cacheKey(), option.rect.size(),
-                      (button->features & QStyleOptionButton::DefaultButton) != 0};
+        const Key key {static_cast<unsigned>(option.state.toInt()), option.direction,
+                       option.palette.cacheKey(), option.rect.size(),
+                       (button->features & QStyleOptionButton::DefaultButton) != 0};
         for (const auto& [kept, picture] : m_pictures) {
             if (kept == key) {
                 painter.drawPixmap(option.rect.topLeft(), picture);
@@ -189,7 +196,7 @@ public:
     }
 
 private:
-    mutable BevelPictures m_bevels{*this};
+    mutable BevelPictures m_bevels {*this};
 };
 
 }  // namespace
