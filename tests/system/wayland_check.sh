@@ -69,15 +69,9 @@ expected="$(((1024 - 306) / 2)) $(((768 - 140) / 2)) 306 140"
 [ "$x $y $width $height" = "$expected" ] ||
     xs_fail "main window on XWayland at x y width height = $x $y $width $height, expected $expected"
 echo "main window $window on XWayland at $x,$y, $width x $height: centred"
-# XWayland's focus is on the window by now, but the program may not have taken its activation
-# yet, and Qt acts on no access key of an inactive window: Alt+Q is pressed again, up to three
-# times, until the program ends.
-for press in 1 2 3; do
-    keys alt+q
-    xs_wait_for_exit "$pid" 3 && break
-done
+keys alt+q
 expect_exit xwayland
-echo "Quitter ended it with status 0 (Alt+Q pressed $press time(s))"
+echo "Quitter ended it with status 0"
 
 echo "== Forced: QT_QPA_PLATFORM=wayland"
 # The client's protocol log shows its windows: a title set on a toplevel, the keyboard entering it.
