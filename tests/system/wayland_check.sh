@@ -64,9 +64,13 @@ if [ "$found" -ne 0 ]; then
 fi
 tr '\0' '\n' <"/proc/$pid/environ" | grep -qx "QT_QPA_PLATFORM=xcb" ||
     xs_fail "the launcher did not choose xcb in a session with an X display"
-read -r x y width height < <(DISPLAY=$XS_XWAYLAND_DISPLAY xs_geometry "$window")
+# weston places the window after XWayland has made it: its place is read until it is centred.
 expected="$(((1024 - 306) / 2)) $(((768 - 140) / 2)) 306 140"
-[ "$x $y $width $height" = "$expected" ] ||
+placed() {
+    read -r x y width height < <(DISPLAY=$XS_XWAYLAND_DISPLAY xs_geometry "$window")
+    [ "$x $y $width $height" = "$expected" ]
+}
+xs_wait_until 10 placed ||
     xs_fail "main window on XWayland at x y width height = $x $y $width $height, expected $expected"
 echo "main window $window on XWayland at $x,$y, $width x $height: centred"
 keys alt+q
