@@ -94,7 +94,8 @@ void toChars(benchmark::State& state, Amount amount, int precision) {
         for (std::size_t k = 0; k < values.size(); ++k) {
             char* first = texts[k].data();
             char* last = first + texts[k].size();
-            const std::to_chars_result result =
+            // Not const: Google Benchmark 1.8 deprecates DoNotOptimize on a const value.
+            std::to_chars_result result =
                 precision > 0
                     ? std::to_chars(first, last, values[k], std::chars_format::general, precision)
                     : std::to_chars(first, last, values[k]);
@@ -112,6 +113,18 @@ std::string toCharsName(const Amount& amount) {
     return std::string("ToChars19/general15/") + amount.text;
 }
 
+// Whether a run ended with SkipWithError. Google Benchmark 1.8 replaces the run's error_occurred
+// flag with skipped, which also tells an error from a skip asked for with SkipWithMessage.
+template <typename Run>
+bool endedInError(const Run& run) {
+    if constexpr (requires { run.error_occurred; }) {
+        return run.error_occurred;
+    } else {
+        using Skipped = decltype(run.skipped);
+        return run.skipped == Skipped::SkippedWithError;
+    }
+}
+
 // The console output of the library, plus the time per iteration of every run, by name, for the
 // ratios printed at the end.
 class RecordingReporter final : public benchmark::ConsoleReporter {
@@ -119,7 +132,7 @@ public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
-            if (run.error_occurred) {
+            if (endedInError(run)) {
                 ++m_errors;
                 continue;
             }

@@ -11,17 +11,18 @@ QUORVEL_BUILD_PACKAGES=(
 
 # To run the whole test suite: a real X server, GNOME's dark theme through Qt's GTK platform
 # theme, a private print server with a PDF queue, the desktop-file and AppStream validators, the
-# Debian package tools and lintian, clang for the fuzzers, Python with Xlib for the monkey and
-# theme tests, clang-format for the format check, a real window manager (xfwm4, in a D-Bus session
-# of its own), a Wayland compositor with XWayland and Qt's Wayland platform, the French locale's
-# source and the accessibility bus with Python's D-Bus, through which the French test reads the
-# program's texts.
+# Debian package tools and lintian, clang for the fuzzers (its sanitizer and libFuzzer runtime
+# comes after, see quorvel_install_clang_runtime), Python with Xlib for the monkey and theme tests,
+# clang-format for the format check, a real window manager (xfwm4, in a D-Bus session of its own),
+# a Wayland compositor with XWayland and Qt's Wayland platform, the French locale's source and the
+# accessibility bus with Python's D-Bus, through which the French test reads the program's texts.
+# Every name is the same on Debian 12 and Debian 13.
 QUORVEL_TEST_PACKAGES=(
     xvfb xauth x11-utils xdotool imagemagick
     qt6-gtk-platformtheme gnome-themes-extra
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     desktop-file-utils appstream dpkg-dev fakeroot file lintian man-db
-    clang libclang-rt-14-dev llvm clang-format
+    clang llvm clang-format
     python3 python3-xlib locales python3-dbus dbus-daemon at-spi2-core
     xfwm4 dbus-bin weston xwayland qt6-wayland
 )
@@ -51,6 +52,16 @@ quorvel_install() {
     "${sudo[@]}" apt-get update -q
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
         "${missing[@]}"
+}
+
+# The package of clang's runtime libraries (sanitizers, libFuzzer) for the clang installed, which
+# carries clang's major version in its name: libclang-rt-14-dev on Debian 12, libclang-rt-19-dev
+# on Debian 13. Installs clang first when it is missing, to know that version.
+quorvel_install_clang_runtime() {
+    quorvel_install clang
+    local major
+    major=$(clang -dumpversion | cut -d. -f1)
+    quorvel_install "libclang-rt-$major-dev"
 }
 
 # Configures and builds one preset of CMakePresets.json.

@@ -48,14 +48,38 @@ constexpr RoleColours LightColours[] = {
     {QPalette::ToolTipBase, 0xFFFFFFDC, 0xFFFFFFDC},
     {QPalette::ToolTipText, 0xFF000000, 0xFF000000},
     {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // Qt 6.6 adds the accent colour, which desktops set to their own: the light look's is its
+    // highlight.
+    {QPalette::Accent, 0xFF308CC6, 0xFF919191},
+#endif
 };
-static_assert(std::size(LightColours) == QPalette::NColorRoles);
+
+// Each role of the Qt the program is built with, once: a role left out would keep the desktop's
+// colour.
+constexpr bool holdsEveryRole() {
+    bool seen[QPalette::NColorRoles] = {};
+    for (const RoleColours& colours : LightColours) {
+        if (colours.role < 0 || colours.role >= QPalette::NColorRoles || seen[colours.role])
+            return false;
+        seen[colours.role] = true;
+    }
+    return std::size(LightColours) == QPalette::NColorRoles;
+}
+static_assert(holdsEveryRole());
 
 // Every role of every group, so that nothing falls back on the desktop's colours. Made once:
 // the style asks for it each time the application's palette is made anew.
 const QPalette& lightPalette() {
     static const QPalette palette = [] {
+        // A palette made by default starts as the application's, which holds the desktop's
+        // colours: every role is cleared first, so that none of them can stay.
         QPalette made;
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                made.setColor(static_cast<QPalette::ColorGroup>(group),
+                              static_cast<QPalette::ColorRole>(role), Qt::transparent);
+        }
         for (const RoleColours& colours : LightColours) {
             const QColor shown = QColor::fromRgba(colours.shown);
             made.setColor(QPalette::Active, colours.role, shown);

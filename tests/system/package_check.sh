@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder with CPack and checks it as a user would meet it:
-# its control fields and file list, lintian's verdict, its desktop entry and metadata as
-# installed, its changelog and manual page, then, unpacked
-# into a scratch root, its launcher started under a private Xvfb in a fresh HOME: the main window
-# appears and the data folder receives the default rates, which a second start leaves alone.
+# its control fields and file list, that apt would install it on this system (the release it is
+# built on), lintian's verdict, its desktop entry and metadata as installed, its changelog and
+# manual page, then, unpacked into a scratch root, its launcher started under a private Xvfb in a
+# fresh HOME: the main window appears and the data folder receives the default rates, which a
+# second start leaves alone.
 # Usage: package_check.sh <build folder> <source Change.txt> <bindir> <libexecdir> <datadir>
 # (the last three relative to /usr, as GNUInstallDirs names them).
 set -euo pipefail
@@ -16,7 +17,7 @@ libexecdir=$4
 datadir=$5
 xs_require cpack cmake dpkg-deb dpkg dpkg-shlibdeps dpkg-dev file file \
     desktop-file-validate desktop-file-utils appstreamcli appstream lintian lintian \
-    dpkg-parsechangelog dpkg-dev man man-db \
+    dpkg-parsechangelog dpkg-dev man man-db apt-get apt \
     Xvfb xvfb xdotool xdotool xwininfo x11-utils
 
 xs_make_scratch
@@ -38,6 +39,15 @@ echo "Depends: $depends"
 for needed in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6printsupport6; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || xs_fail "Depends lacks $needed"
 done
+# Made on this release for this release: the dependencies are this system's own packages (the
+# build needed them all), so apt would install the package here and nothing with it (again, where
+# it is installed already).
+apt-get install --simulate --reinstall --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 ||
+    { cat "$scratch/apt.log" >&2; xs_fail "apt cannot install the package on this system"; }
+installed=$(awk '$1 == "Inst" { print $2 }' "$scratch/apt.log" | tr '\n' ' ')
+[ "$installed" = "quorvel " ] ||
+    { cat "$scratch/apt.log" >&2; xs_fail "installing the package here would install: $installed"; }
+echo "apt would install it here alone"
 
 launcher="usr/$bindir/quorvel"
 program="usr/$libexecdir/quorvel/quorvel"

@@ -5,7 +5,11 @@
 # main window there, centred. Then with QT_QPA_PLATFORM=wayland forced: the program must run as a
 # Wayland client (no X11 window), show its main window and the rate editor (as the client's own
 # protocol log shows), act on its access keys and save Change.txt from the editor.
-# Skipped (77) when weston cannot start on this machine.
+# Skipped (77) only when weston or XWayland is not installed; a compositor that is there and does
+# not start is a failure.
+# The protocol log is read in the form both libwayland 1.21 (Debian 12) and 1.23 (Debian 13) write:
+# 1.23 names an object wl_keyboard#12 where 1.21 wrote wl_keyboard@12, and puts the queue's name
+# before the message.
 # Usage: wayland_check.sh <launcher> <program> <default Change.txt>
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
@@ -13,7 +17,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 launcher=$1
 program=$2
 default_rates=$3
-xs_require Xvfb xvfb xdotool xdotool xwininfo x11-utils weston weston Xwayland xwayland
+for tool in weston:weston Xwayland:xwayland; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 ||
+        { echo "SKIP: ${tool%%:*} is not installed (Debian package ${tool#*:})"; exit 77; }
+done
+xs_require Xvfb xvfb xdotool xdotool xwininfo x11-utils
 [ -x "$program" ] || xs_fail "no program at $program"
 qt_plugins=$(dirname "$(find /usr/lib -path '*/qt6/plugins/platforms/libqxcb.so' -print -quit)")
 [ -e "$qt_plugins/libqwayland-generic.so" ] ||
@@ -28,10 +36,7 @@ unset XDG_DATA_HOME QT_QPA_PLATFORM WAYLAND_DISPLAY
 data="$HOME/.local/share/quorvel"
 
 xs_start_xvfb "$scratch" 1024x768x24
-if ! xs_start_weston "$scratch"; then
-    echo "SKIP: weston cannot run a session on this machine"
-    exit 77
-fi
+xs_start_weston "$scratch" || xs_fail "weston did not start a session with XWayland (its log is above)"
 outer_display=$DISPLAY
 echo "weston on Xvfb $outer_display: Wayland display $WAYLAND_DISPLAY, XWayland $XS_XWAYLAND_DISPLAY"
 
@@ -59,9 +64,13 @@ if [ "$found" -ne 0 ]; then
 fi
 tr '\0' '\n' <"/proc/$pid/environ" | grep -qx "QT_QPA_PLATFORM=xcb" ||
     xs_fail "the launcher did not choose xcb in a session with an X display"
-read -r x y width height < <(DISPLAY=$XS_XWAYLAND_DISPLAY xs_geometry "$window")
+# weston places the window after XWayland has made it: its place is read until it is centred.
 expected="$(((1024 - 306) / 2)) $(((768 - 140) / 2)) 306 140"
-[ "$x $y $width $height" = "$expected" ] ||
+placed() {
+    read -r x y width height < <(DISPLAY=$XS_XWAYLAND_DISPLAY xs_geometry "$window")
+    [ "$x $y $width $height" = "$expected" ]
+}
+xs_wait_until 10 placed ||
     xs_fail "main window on XWayland at x y width height = $x $y $width $height, expected $expected"
 echo "main window $window on XWayland at $x,$y, $width x $height: centred"
 keys alt+q
@@ -83,8 +92,8 @@ await_log() {
         xs_fail "$3: not seen in the client's protocol log"
     fi
 }
-toplevel='-> xdg_toplevel@[0-9]+\.set_title'
-entered='wl_keyboard@[0-9]+\.enter'
+toplevel='-> xdg_toplevel[@#][0-9]+\.set_title'
+entered='wl_keyboard[@#][0-9]+\.enter'
 await_log 1 "$entered" "the main window shown and focused"
 [ -z "$(DISPLAY=$XS_XWAYLAND_DISPLAY xs_windows_of "$pid")" ] ||
     xs_fail "the forced Wayland program shows an X11 window"
