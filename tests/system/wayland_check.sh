@@ -2,7 +2,7 @@
 # The program in a Wayland session: a real compositor (weston, with XWayland) inside a private
 # Xvfb, whose keyboard the test drives. First the launcher as a Wayland session starts it, with
 # both WAYLAND_DISPLAY and XWayland's DISPLAY set: the program must run through X11 and show its
-# main window there, centred. Then with QT_QPA_PLATFORM=wayland forced: the program must run as a
+# main window there, centred, and end on its Quitter's access key. Then with QT_QPA_PLATFORM=wayland forced: the program must run as a
 # Wayland client (no X11 window), show its main window and the rate editor (as the client's own
 # protocol log shows), act on its access keys and save Change.txt from the editor.
 # Skipped (77) only when weston or XWayland is not installed; a compositor that is there and does
@@ -73,7 +73,12 @@ placed() {
 xs_wait_until 10 placed ||
     xs_fail "main window on XWayland at x y width height = $x $y $width $height, expected $expected"
 echo "main window $window on XWayland at $x,$y, $width x $height: centred"
-keys alt+q
+# The key goes in through XWayland's own XTEST, to the X window that has XWayland's focus. Sent
+# through weston's keyboard instead, it is lost now and then on Debian 12's weston 10 (about one run
+# in seven on a loaded machine): weston shows the window active and focused, and no key reaches it.
+# That is weston's delivery, not the program's; the forced half below takes its keys through
+# weston's keyboard on both releases.
+DISPLAY=$XS_XWAYLAND_DISPLAY xdotool key --delay 30 alt+q
 expect_exit xwayland
 echo "Quitter ended it with status 0"
 
