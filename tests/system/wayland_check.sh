@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The program in a Wayland session: a real compositor (weston, with XWayland) inside a private
 # Xvfb, whose keyboard the test drives. First the launcher as a Wayland session starts it, with
-# both WAYLAND_DISPLAY and XWayland's DISPLAY set: the program must run through X11 and show its
-# main window there, centred, and end on its Quitter's access key. Then with QT_QPA_PLATFORM=wayland forced: the program must run as a
-# Wayland client (no X11 window), show its main window and the rate editor (as the client's own
-# protocol log shows), act on its access keys and save Change.txt from the editor.
+# both WAYLAND_DISPLAY and XWayland's DISPLAY set: the program must run through X11, show its main
+# window there, centred, and end on its Quitter's access key. Then with QT_QPA_PLATFORM=wayland
+# forced: the program must run as a Wayland client (no X11 window), show its main window and the
+# rate editor (as the client's own protocol log shows), act on its access keys and save Change.txt
+# from the editor.
 # Skipped (77) only when weston or XWayland is not installed; a compositor that is there and does
 # not start is a failure.
 # The protocol log is read in the form both libwayland 1.21 (Debian 12) and 1.23 (Debian 13) write:
