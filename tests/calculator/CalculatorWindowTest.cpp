@@ -643,7 +643,7 @@ TEST(CalculatorWindow, EnterGivesTheResultWhereverTheFocusIsAndMenuLettersActAtO
         SCOPED_TRACE(c.name);
         OpenCalculator open(Franc);
         CalculatorWindow& w = *open.window;
-        QApplication::setActiveWindow(&w);
+        test::activate(w);
         keys(w, "1 2 + 3");
         if (c.focus) test::child(w, c.focus)->setFocus();
         test::type(w, c.key, c.modifiers);
@@ -653,7 +653,7 @@ TEST(CalculatorWindow, EnterGivesTheResultWhereverTheFocusIsAndMenuLettersActAtO
 
     OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
-    QApplication::setActiveWindow(&w);
+    test::activate(w);
     // Alt+P opens the menu; its letter D chooses the dollar before any timer runs.
     QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -692,7 +692,7 @@ TEST(CalculatorWindow, TypedKeysClickTheirKeysWhateverHasTheFocus) {
     for (const std::string sep : {",", "."}) {
         OpenCalculator open(Franc, test::ratesFileWith({{FFR, "6.5"}}), sep);
         CalculatorWindow& w = *open.window;
-        QApplication::setActiveWindow(&w);
+        test::activate(w);
         for (const char* focus : {"Number(3)", "Operator(1)", "Check1", "CancelEntry"}) {
             test::child(w, focus)->setFocus();
             for (const test::TypedKey& key : table) {
@@ -760,7 +760,7 @@ TEST(CalculatorWindow, TypedCalculationsGiveTheTextsOfTheirClicksInBothSeparator
             SCOPED_TRACE(sep + " " + c.name);
             OpenCalculator open(Franc, test::ratesFileWith({{FFR, "6.5"}}), sep);
             CalculatorWindow& w = *open.window;
-            QApplication::setActiveWindow(&w);
+            test::activate(w);
             for (const auto& [key, modifiers] : c.keys) test::type(w, key, modifiers);
             EXPECT_EQ(w.Readout->text(),
                       QString::fromStdString(test::withSeparator(c.readout, sep)));
@@ -782,7 +782,7 @@ TEST(CalculatorWindow, AKeyTypedWhileABoxIsOpenIsTheBoxs) {
     test::RecordingNavigator navigator;
     CalculatorWindow w(context, navigator);
     w.show();
-    QApplication::setActiveWindow(&w);
+    test::activate(w);
     clickPermuter(w);
     w.Timer1->stop();
     bool answered = false;

@@ -329,7 +329,7 @@ TEST(ConversionPanel, QuitterHoldsTheFocusThenTabFollowsTheKeys) {
     ConversionPanel& panel = *open.panel;
     EXPECT_EQ(panel.focusWidget(), panel.cmdQuitter);
     panel.show();
-    QApplication::setActiveWindow(&panel);
+    test::activate(panel);
     ASSERT_EQ(QApplication::focusWidget(), panel.cmdQuitter);
 
     QStringList order{QApplication::focusWidget()->objectName()};
@@ -488,7 +488,7 @@ TEST(ConversionPanel, EnterClicksAFocusedCommandAndNoKey) {
             OpenPanel open(FFR);
             ConversionPanel& panel = *open.panel;
             panel.show();
-            QApplication::setActiveWindow(&panel);
+            test::activate(panel);
             // Clicked with the mouse, which leaves the focus on the 0.
             keys(panel, "1 0 0");
             auto* target = child<QPushButton>(panel, c.button);
@@ -502,7 +502,7 @@ TEST(ConversionPanel, EnterClicksAFocusedCommandAndNoKey) {
     OpenPanel open(EUR);
     ConversionPanel& panel = *open.panel;
     panel.show();
-    QApplication::setActiveWindow(&panel);
+    test::activate(panel);
     keys(panel, "1 0 0");
     test::type(panel, Qt::Key_Space);
     EXPECT_EQ(panel.Readout->text(), QStringLiteral("1000,")) << "Space clicks the focused 0";
@@ -525,7 +525,7 @@ TEST(ConversionPanel, TypedKeysClickTheirKeysWhateverHasTheFocus) {
             OpenPanel open(p.base, sep);
             ConversionPanel& panel = *open.panel;
             panel.show();
-            QApplication::setActiveWindow(&panel);
+            test::activate(panel);
             for (const char* focus : {"cmdQuitter", "Number(7)", "cmdImprimer", "Decimal"}) {
                 child<QPushButton>(panel, focus)->setFocus();
                 for (const test::TypedKey& key : table) {
@@ -571,7 +571,7 @@ TEST(ConversionPanel, TypedAmountsGiveTheTextsOfTheirClicksInBothSeparators) {
             OpenPanel open(FFR, sep);
             ConversionPanel& panel = *open.panel;
             panel.show();
-            QApplication::setActiveWindow(&panel);
+            test::activate(panel);
             for (const auto& [key, modifiers] : c.keys) test::type(panel, key, modifiers);
             EXPECT_EQ(panel.Readout->text(), qs(test::withSeparator("10,5", sep)));
             panel.onTimer1Tick();
@@ -595,7 +595,7 @@ TEST(ConversionPanel, AHeldKeyClicksOnceAndNoKeyActsBehindTheSheet) {
     OpenPanel open(FFR);
     ConversionPanel& panel = *open.panel;
     panel.show();
-    QApplication::setActiveWindow(&panel);
+    test::activate(panel);
     QTest::keyPress(panel.windowHandle(), Qt::Key_4);
     for (int i = 0; i < 3; ++i) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"), true);
@@ -626,7 +626,7 @@ TEST(ConversionPanel, AccessKeysClickAtOnce) {
         OpenPanel open(USD);
         ConversionPanel& panel = *open.panel;
         panel.show();
-        QApplication::setActiveWindow(&panel);
+        test::activate(panel);
         QTest::keyPress(&panel, c.letter, Qt::AltModifier);
         EXPECT_EQ(open.navigator.calls, c.calls);
         QTest::keyRelease(&panel, c.letter, Qt::AltModifier);

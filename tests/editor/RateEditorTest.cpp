@@ -153,7 +153,7 @@ TEST_P(RateEditorBySeparator, TypedRatesShowAndSaveAsClickedOnes) {
     for (const Qt::Key mark : {Qt::Key_Comma, Qt::Key_Period}) {
         OpenEditor open(GetParam());
         RateEditor& editor = *open.editor;
-        QApplication::setActiveWindow(&editor);
+        test::activate(editor);
         select(editor, 1);
         for (const Qt::Key key : {Qt::Key_6, mark, Qt::Key_5, Qt::Key_5}) test::type(editor, key);
         test::type(editor, Qt::Key_7, Qt::KeypadModifier);
@@ -292,7 +292,7 @@ TEST(RateEditor, QuitterHoldsTheFocusAndTheFocusChainFollowsTheDesignOrder) {
 TEST(RateEditor, TabVisitsTheOptionButtonsAsOneGroup) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
-    QApplication::setActiveWindow(&editor);
+    test::activate(editor);
     ASSERT_EQ(QApplication::focusWidget(), editor.cmdQuitter);
     auto tabs = [](int count) {
         QStringList order;
@@ -546,7 +546,7 @@ TEST(RateEditor, ADigitWithNoRowSelectedChangesNothingYetQuitterAsks) {
 
 TEST(RateEditor, ADigitTypedWithNoRowSelectedActsAsItsClick) {
     OpenEditor open;
-    QApplication::setActiveWindow(open.editor);
+    test::activate(*open.editor);
     test::type(*open.editor, Qt::Key_4);
     test::type(*open.editor, Qt::Key_2, Qt::KeypadModifier);
     for (int row = 1; row <= RateCount; ++row) EXPECT_NE(text(*open.editor, row), "42.");
@@ -779,8 +779,8 @@ TEST(RateEditor, ATextIsNarrowedToTheWidestStretchThatFits) {
         narrower.setStretch(stretch);
         return QFontMetricsF(narrower).horizontalAdvance(text);
     };
-    for (const QString text : {QStringLiteral("0,0195583"), QStringLiteral("12.0000000000098765"),
-                               QStringLiteral("IEP - Livre irlandaise"), QStringLiteral("7")}) {
+    for (const QString& text : {QStringLiteral("0,0195583"), QStringLiteral("12.0000000000098765"),
+                                QStringLiteral("IEP - Livre irlandaise"), QStringLiteral("7")}) {
         const qreal full = QFontMetricsF(font).horizontalAdvance(text);
         for (int percent = 80; percent <= 101; ++percent) {
             const int width = static_cast<int>(full * percent / 100);
@@ -839,7 +839,7 @@ TEST(RateEditor, EnterClicksAFocusedCommandAndNoKey) {
             enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
         OpenEditor open;
         RateEditor& editor = *open.editor;
-        QApplication::setActiveWindow(&editor);
+        test::activate(editor);
         select(editor, 1);
         editor.Option[0]->setFocus();
         test::type(editor, enter, modifiers);
@@ -882,7 +882,7 @@ TEST(RateEditor, TypedKeysClickTheirKeysWhateverHasTheFocus) {
     for (const std::string sep : {",", "."}) {
         OpenEditor open(sep);
         RateEditor& editor = *open.editor;
-        QApplication::setActiveWindow(&editor);
+        test::activate(editor);
         select(editor, 3);
         for (const char* focus : {"cmdQuitter", "Option3", "Number(4)", "cmdEnregistrer"}) {
             test::child(editor, focus)->setFocus();
@@ -903,7 +903,7 @@ TEST(RateEditor, TypedKeysClickTheirKeysWhateverHasTheFocus) {
 TEST(RateEditor, EnregistrersAccessKeySavesAtOnce) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
-    QApplication::setActiveWindow(&editor);
+    test::activate(editor);
     select(editor, 1);
     keys(editor, "7");
     QTest::keyPress(&editor, Qt::Key_E, Qt::AltModifier);

@@ -464,7 +464,7 @@ TEST(PrintSheetTest, EnterAndTheAccessKeyPrintAtOnce) {
         SCOPED_TRACE(c.name);
         OpenSheet open(Opener::Euro);
         PrintSheet& sheet = *open.sheet;
-        QApplication::setActiveWindow(&sheet);
+        test::activate(sheet);
         sheet.cmdImprimer->setFocus();
         c.press(sheet);
         EXPECT_EQ(open.t.printer.pages.size(), 1U);

@@ -289,7 +289,7 @@ TEST_F(LoneMainWindow, AClickStartedBeforeAPopupOpensNoSecondPopup) {
 // Alt+O opens the popup at once, and the letter of an entry chooses it at once: the panel has
 // opened when the key press returns. Alt+Q ends the program as soon as it is pressed.
 TEST_F(LoneMainWindow, AccessKeysAndThePopupsLettersActAtOnce) {
-    QApplication::setActiveWindow(window);
+    test::activate(*window);
     int triggeredAtTheLetter = -1;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -305,7 +305,7 @@ TEST_F(LoneMainWindow, AccessKeysAndThePopupsLettersActAtOnce) {
     QTest::keyRelease(window, Qt::Key_O, Qt::AltModifier);
 
     window->show();
-    QApplication::setActiveWindow(window);
+    test::activate(*window);
     QTest::keyPress(window, Qt::Key_Q, Qt::AltModifier);
     EXPECT_EQ(navigator.calls, (std::vector<std::string>{"openPanel 2", "quit"}));
 }
@@ -357,7 +357,7 @@ private:
 // The popup keeps the focus on the button that had it, which looks the same meanwhile: nothing
 // of the window is drawn again when the popup opens, nor when it closes.
 TEST_F(LoneMainWindow, APopupDrawsNothingOfTheWindowAgain) {
-    QApplication::setActiveWindow(window);
+    test::activate(*window);
     window->cmdCalculette->setFocus();
     PaintCounter counter(*window);
     ASSERT_TRUE(counter.settle()) << "the window is never drawn";
@@ -386,7 +386,7 @@ TEST_F(LoneMainWindow, APopupDrawsNothingOfTheWindowAgain) {
 }
 
 TEST_F(LoneMainWindow, EnterClicksTheFocusedButton) {
-    QApplication::setActiveWindow(window);
+    test::activate(*window);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         window->cmdQuitter->setFocus();
         QTest::keyClick(window->cmdQuitter, key,

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QKeySequence>
@@ -120,6 +121,16 @@ std::vector<std::string> buttonsClickedBy(QWidget& window, const TypedKey& key) 
         });
     type(window, key.key, key.modifiers);
     return clicked;
+}
+
+void activate(QWidget& window) {
+    // Qt 6.5 deprecates QApplication::setActiveWindow, whose work the window system's activation
+    // of a QWindow does there; the offscreen platform of the tests has no window system to ask, so
+    // the window is still activated here directly, on every Qt.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(&window);
+    QT_WARNING_POP
 }
 
 void processDeferredDeletes() {

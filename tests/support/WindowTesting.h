@@ -52,6 +52,10 @@ std::string keyText(const TypedKey& key);
 // Types the key into the window and gives the object names of the buttons it clicked.
 std::vector<std::string> buttonsClickedBy(QWidget& window, const TypedKey& key);
 
+// Makes `window` the active window at once, as the window system does when the user brings it
+// forward, so that the keys typed reach its focused control.
+void activate(QWidget& window);
+
 // Deletes the windows that closed themselves (Qt::WA_DeleteOnClose) or called deleteLater(), as
 // the event loop does once the running handler has returned.
 void processDeferredDeletes();

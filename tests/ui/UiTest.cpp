@@ -346,7 +346,7 @@ TEST(QtDialogs, TheQuestionTellsADismissedBoxFromNo) {
          [](QMessageBox& box) {
              const QKeySequence key = QKeySequence::mnemonic(box.button(QMessageBox::No)->text());
              ASSERT_FALSE(key.isEmpty());
-             QApplication::setActiveWindow(&box);
+             test::activate(box);
              QTest::keySequence(&box, key);
          },
          Answer::No},
