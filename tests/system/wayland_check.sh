@@ -98,6 +98,28 @@ await_log() {
         xs_fail "$3: not seen in the client's protocol log"
     fi
 }
+# The client's key events, as its protocol log shows them.
+key_event='wl_keyboard[@#][0-9]+\.key\('
+logged() { [ "$(grep -cE -e "$1" "$scratch/wayland.log")" -ge "$2" ]; }
+
+# Presses keys until a condition holds, for 5 seconds after each press. weston's X11 backend now
+# and then hands a key pressed on its window to no client when the machine is loaded (seen about
+# once in ten whole-suite runs); a press whose key never reached the program (no key event in its
+# log) is made again, twice at most. Once the program has received a key, or after the third
+# press, the condition is left to the caller's own wait and failure. Arguments: the condition's
+# command and arguments, --, the keys.
+press_until() {
+    local condition=() tries received
+    while [ "$1" != -- ]; do condition+=("$1"); shift; done
+    shift
+    for tries in 1 2 3; do
+        received=$(grep -cE -e "$key_event" "$scratch/wayland.log" || true)
+        keys "$@"
+        xs_wait_until 5 "${condition[@]}" && return 0
+        logged "$key_event" $((received + 1)) && return 0
+        echo "$*: no key event reached the program; pressed again"
+    done
+}
 toplevel='-> xdg_toplevel[@#][0-9]+\.set_title'
 entered='wl_keyboard[@#][0-9]+\.enter'
 await_log 1 "$entered" "the main window shown and focused"
@@ -106,18 +128,21 @@ await_log 1 "$entered" "the main window shown and focused"
 echo "main window shown as a Wayland toplevel"
 
 inode=$(stat -c %i "$data/Change.txt")
-keys alt+m
-await_log 1 "$toplevel\(\"Modification des taux de change\"\)" "the rate editor"
+editor_title="$toplevel\(\"Modification des taux de change\"\)"
+press_until logged "$editor_title" 1 -- alt+m
+await_log 1 "$editor_title" "the rate editor"
 await_log 2 "$entered" "the rate editor focused"
 echo "Mise à jour opened the rate editor"
-keys alt+e
-xs_wait_until 10 sh -c '[ "$(stat -c %i "$1")" != "$2" ]' - "$data/Change.txt" "$inode" ||
-    xs_fail "Enregistrer did not save Change.txt"
+saved() { [ "$(stat -c %i "$data/Change.txt")" != "$inode" ]; }
+press_until saved -- alt+e
+xs_wait_until 10 saved || xs_fail "Enregistrer did not save Change.txt"
 cmp -s "$data/Change.txt" "$default_rates" || xs_fail "the saved Change.txt differs from the rates shown"
 echo "Enregistrer saved Change.txt"
-keys alt+q
-await_log 3 "$entered" "the main window back"
-keys alt+q
+# A new main window is a second toplevel titled with the program's name.
+main_title="$toplevel\(\"quorvel\"\)"
+press_until logged "$main_title" 2 -- alt+q
+await_log 2 "$main_title" "the main window back"
+press_until xs_gone "$pid" -- alt+q
 expect_exit wayland
 echo "Quitter on the new main window ended it with status 0"
 echo "wayland: all checks passed"
