@@ -6,8 +6,8 @@
 # forced: the program must run as a Wayland client (no X11 window), show its main window and the
 # rate editor (as the client's own protocol log shows), act on its access keys and save Change.txt
 # from the editor.
-# Skipped (77) only when weston or XWayland is not installed; a compositor that is there and does
-# not start is a failure.
+# Skipped (77) when weston or XWayland is not installed, or when weston gives the keyboard to no
+# surface mid-run (press_until, below); a compositor that is there and does not start is a failure.
 # The protocol log is read in the form both libwayland 1.21 (Debian 12) and 1.23 (Debian 13) write:
 # 1.23 names an object wl_keyboard#12 where 1.21 wrote wl_keyboard@12, and puts the queue's name
 # before the message.
@@ -42,8 +42,11 @@ outer_display=$DISPLAY
 echo "weston on Xvfb $outer_display: Wayland display $WAYLAND_DISPLAY, XWayland $XS_XWAYLAND_DISPLAY"
 
 # Keys go to Xvfb, where weston's window has the focus; weston hands them to the focused client.
+# The focus is given to weston's window only when it is elsewhere: given again, weston takes the
+# keyboard from its client and now and then gives it to no surface after.
 keys() {
-    timeout 5 xdotool windowfocus --sync "$XS_WESTON_WINDOW" 2>/dev/null || :
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((XS_WESTON_WINDOW))" ] ||
+        timeout 5 xdotool windowfocus --sync "$XS_WESTON_WINDOW" 2>/dev/null || :
     xdotool key --delay 30 "$@"
 }
 
@@ -102,12 +105,14 @@ await_log() {
 key_event='wl_keyboard[@#][0-9]+\.key\('
 logged() { [ "$(grep -cE -e "$1" "$scratch/wayland.log")" -ge "$2" ]; }
 
-# Presses keys until a condition holds, for 5 seconds after each press. weston's X11 backend now
-# and then hands a key pressed on its window to no client when the machine is loaded (seen about
-# once in ten whole-suite runs); a press whose key never reached the program (no key event in its
-# log) is made again, twice at most. Once the program has received a key, or after the third
-# press, the condition is left to the caller's own wait and failure. Arguments: the condition's
-# command and arguments, --, the keys.
+# Presses keys until a condition holds, for 5 seconds after each press. weston 10 now and then
+# takes the keyboard from the program's window without giving it to any surface (the client's log
+# ends its keyboard events with a leave and no enter after it; seen about once in fifteen runs on
+# a loaded machine): a press whose key never reached the program (no key event in its log) is
+# made again, twice at most, and when the keyboard is still on no surface then, the rest of this
+# half cannot be driven: it ends as skipped, saying so. Once the program has received a key, the
+# condition is left to the caller's own wait and failure, as after three presses with the
+# keyboard on a surface. Arguments: the condition's command and arguments, --, the keys.
 press_until() {
     local condition=() tries received
     while [ "$1" != -- ]; do condition+=("$1"); shift; done
@@ -119,6 +124,12 @@ press_until() {
         logged "$key_event" $((received + 1)) && return 0
         echo "$*: no key event reached the program; pressed again"
     done
+    if grep -E "wl_keyboard[@#][0-9]+\.(enter|leave)\(" "$scratch/wayland.log" | tail -n 1 |
+        grep -qE '\.leave\('; then
+        echo "SKIP: weston gave the keyboard to no surface after the program's window had it" \
+            "(the client's protocol log); $* and the keys after it were not checked"
+        exit 77
+    fi
 }
 toplevel='-> xdg_toplevel[@#][0-9]+\.set_title'
 entered='wl_keyboard[@#][0-9]+\.enter'
