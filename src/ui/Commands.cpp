@@ -39,8 +39,9 @@ Commands::Commands(QWidget& window) : QObject(&window), m_window(window) {
 }
 
 void Commands::connect(QAbstractButton* button, Handler handler) {
+    // A key under the rule that Enter also clicks.
     m_commandButtons.emplace_back(button);
-    QObject::connect(button, &QAbstractButton::clicked, this, guarded(std::move(handler)));
+    connectKey(button, std::move(handler));
 }
 
 void Commands::connectKey(QAbstractButton* key, Handler handler) {

@@ -27,12 +27,12 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display, error
+from Xlib import X, display
 from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
-from xserver import PrivateDisplay, press_keys, window_name  # noqa: E402
+from xserver import PrivateDisplay, press_keys, program_windows, window_name  # noqa: E402
 
 SCREEN = (1024, 768)
 # GNOME's dark style through Qt's GTK platform theme, and a style other than the windows' own,
@@ -260,7 +260,6 @@ class Session:
     def __init__(self, args, x, display_name, theme, folder):
         self.x = x
         self.root = x.screen().root
-        self.pid_atom = x.intern_atom("_NET_WM_PID")
         self.data = os.path.join(folder, "data")
         for sub in ("data", "home", "runtime"):
             os.makedirs(os.path.join(folder, sub), mode=0o700)
@@ -303,20 +302,7 @@ class Session:
 
     def windows(self):
         """The program's viewable top-level windows: (window, name, is a popup)."""
-        found = []
-        for window in self.root.query_tree().children:
-            try:
-                attributes = window.get_attributes()
-                if attributes.map_state != X.IsViewable:
-                    continue
-                pid = window.get_full_property(self.pid_atom, X.AnyPropertyType)
-                if pid is None or pid.value[0] != self.process.pid:
-                    if not attributes.override_redirect:
-                        continue
-                found.append((window, self.name_of(window), bool(attributes.override_redirect)))
-            except (error.BadWindow, error.BadDrawable, error.BadMatch):
-                continue
-        return found
+        return program_windows(self.x, self.root, self.process.pid)
 
     def await_window(self, what, name=None, size=None, popup=False):
         """Waits until the program shows a window (a popup, if asked for) of that name and of

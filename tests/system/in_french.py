@@ -27,12 +27,12 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display, error
+from Xlib import X, display
 from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
-from xserver import PrivateDisplay, press_keys, window_name  # noqa: E402
+from xserver import PrivateDisplay, end_processes, press_keys, program_windows  # noqa: E402
 
 SKIPPED = 77
 SCREEN = (1024, 768)
@@ -104,7 +104,6 @@ class Session:
         self.x = display.Display(self.server.name)
         self.x.set_error_handler(lambda *args: None)
         self.root = self.x.screen().root
-        self.pid_atom = self.x.intern_atom("_NET_WM_PID")
         # Everything of the session lives in the scratch folder, the services it starts too.
         self.env = {k: v for k, v in os.environ.items()
                     if not k.startswith(("LC_", "DBUS_", "XDG_", "QT_", "WAYLAND"))
@@ -183,14 +182,7 @@ class Session:
             return log.read().decode(errors="replace")[-4000:]
 
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        end_processes(self.processes)
         reap_descendants()
 
     # Reading through accessibility.
@@ -235,21 +227,7 @@ class Session:
 
     def windows(self):
         """The program's viewable top-level windows: (window, name, is a popup)."""
-        found = []
-        for window in self.root.query_tree().children:
-            try:
-                attributes = window.get_attributes()
-                if attributes.map_state != X.IsViewable:
-                    continue
-                pid = window.get_full_property(self.pid_atom, X.AnyPropertyType)
-                if pid is None or pid.value[0] != self.process.pid:
-                    if not attributes.override_redirect:
-                        continue
-                found.append((window, window_name(self.x, window),
-                              bool(attributes.override_redirect)))
-            except (error.BadWindow, error.BadDrawable, error.BadMatch):
-                continue
-        return found
+        return program_windows(self.x, self.root, self.process.pid)
 
     def show(self, what, size, name=None):
         """Waits until the program shows exactly one window, of that client size in twips (and

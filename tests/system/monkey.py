@@ -26,7 +26,7 @@ from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
-from xserver import PrivateDisplay, press_keys, window_name  # noqa: E402
+from xserver import PrivateDisplay, press_keys, program_windows, window_name  # noqa: E402
 
 RATES_FILE = re.compile(rb"\A(?:[0-9.E+-]*\r\n){19}\Z")
 BOX_TITLES = {"Erreur", "ATTENTION"}
@@ -106,20 +106,8 @@ class Monkey:
         """The program's visible windows: (tool windows, message boxes, popups), each (window, name)."""
         tools, boxes, popups = [], [], []
         try:
-            children = self.root.query_tree().children
-            for window in children:
-                try:
-                    attributes = window.get_attributes()
-                    if attributes.map_state != X.IsViewable:
-                        continue
-                    pid = window.get_full_property(self.pid_atom, X.AnyPropertyType)
-                    if pid is None or pid.value[0] != self.process.pid:
-                        if not attributes.override_redirect:
-                            continue
-                    name = self.window_name(window)
-                except (error.BadWindow, error.BadDrawable, error.BadMatch):
-                    continue
-                if attributes.override_redirect:
+            for window, name, is_popup in program_windows(self.x, self.root, self.process.pid):
+                if is_popup:
                     popups.append((window, name))
                 elif name in BOX_TITLES:
                     boxes.append((window, name))

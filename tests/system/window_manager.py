@@ -31,7 +31,7 @@ from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
-from xserver import PrivateDisplay, press_keys  # noqa: E402
+from xserver import PrivateDisplay, end_processes, press_keys  # noqa: E402
 
 SCREEN = (1024, 768)
 # The main window has no caption; Qt names it after the program for the window manager.
@@ -136,14 +136,7 @@ class Session:
         self.processes.append(self.program)
 
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        end_processes(self.processes)
 
     # The program's windows -------------------------------------------------------------------
 

@@ -2,7 +2,7 @@
 import os
 import subprocess
 
-from Xlib import X, XK
+from Xlib import X, XK, error
 from Xlib.ext import xtest
 
 # Names of the modifiers in key combinations: "alt+o", "shift+Tab".
@@ -40,6 +40,39 @@ def window_name(connection, window):
         return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
     name = window.get_wm_name()
     return name if isinstance(name, str) else ""
+
+
+def program_windows(connection, root, pid):
+    """The viewable top-level windows of the process `pid` (by _NET_WM_PID), and every viewable
+    override-redirect window (Qt's popups carry no pid): (window, name, is a popup)."""
+    pid_atom = _atom(connection, "_NET_WM_PID")
+    found = []
+    for window in root.query_tree().children:
+        try:
+            attributes = window.get_attributes()
+            if attributes.map_state != X.IsViewable:
+                continue
+            owner = window.get_full_property(pid_atom, X.AnyPropertyType)
+            if owner is None or owner.value[0] != pid:
+                if not attributes.override_redirect:
+                    continue
+            found.append((window, window_name(connection, window),
+                          bool(attributes.override_redirect)))
+        except (error.BadWindow, error.BadDrawable, error.BadMatch):
+            continue
+    return found
+
+
+def end_processes(processes):
+    """Ends the processes that still run, the last started first: TERM, then KILL after 5 s."""
+    for process in reversed(processes):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
 
 
 class PrivateDisplay:
