@@ -226,9 +226,6 @@ void CalculatorWindow::buildKeys() {
 
     const QFont font = client->font();
     keys = new Keypad(client, KeyGrid, font, m_calculator.keypad, m_commands, QStringLiteral("."));
-    Number = keys->Number;
-    Cancel = keys->Cancel;
-    Decimal = keys->Decimal;
     auto ownKey = [this, &font](const OwnKey& key) {
         return makeButton(client, QLatin1String(key.name), QLatin1String(key.caption), key.left,
                           key.top, key.width, KeySize, font);
@@ -238,8 +235,8 @@ void CalculatorWindow::buildKeys() {
 
     // Row by row, left to right, the keypad's keys and the calculator's own take turns: in the
     // focus chain, and in the order of the client's children that accessibility reads.
-    std::vector<QPushButton*> reading(Number.begin(), Number.end());
-    reading.insert(reading.end(), {Cancel, Decimal, CancelEntry});
+    std::vector<QPushButton*> reading(keys->digitButtons().begin(), keys->digitButtons().end());
+    reading.insert(reading.end(), {keys->cancelButton(), keys->decimalButton(), CancelEntry});
     reading.insert(reading.end(), Operator.begin(), Operator.end());
     std::sort(reading.begin(), reading.end(), [](const QPushButton* a, const QPushButton* b) {
         return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
@@ -298,8 +295,10 @@ void CalculatorWindow::buildBottomRow() {
 
 void CalculatorWindow::wire() {
     connect(Timer1, &QTimer::timeout, this, &CalculatorWindow::onTimer1Tick);
+    connect(keys, &Keypad::digitPressed, this, [this](int digit) { m_calculator.digit(digit); });
+    connect(keys, &Keypad::decimalPressed, this, [this] { m_calculator.decimal(); });
+    connect(keys, &Keypad::cancelPressed, this, &CalculatorWindow::onCancelClicked);
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
-    keys->cancelRule = [this] { onCancelClicked(); };
     for (int i = 0; i < static_cast<int>(Operator.size()); ++i)
         m_commands.connectKey(Operator[static_cast<std::size_t>(i)],
                               [this, i] { onOperatorClicked(i); });

@@ -31,12 +31,9 @@ public:
     QWidget* client;
     QMenuBar* menuBar;
 
-    Keypad* keys;  // Number, Cancel and Decimal
-    std::array<QPushButton*, 10> Number{};
+    Keypad* keys;                            // Number(0) .. Number(9), Cancel and Decimal
     std::array<QPushButton*, 5> Operator{};  // "/", "+", "X", "-", "="
-    QPushButton* Cancel;
     QPushButton* CancelEntry;
-    QPushButton* Decimal;
     std::array<QLabel*, 18> keyFrames{};  // Image1 .. Image18
     QLabel* Readout;
     QLabel* lbl1;

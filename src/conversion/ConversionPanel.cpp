@@ -146,9 +146,6 @@ void ConversionPanel::buildLeftColumn() {
 
     // "." is only the design caption: the opening puts the locale's separator on the key.
     keys = new Keypad(this, KeyGrid, defaultFont(), m_keypad, m_commands, QStringLiteral("."));
-    Number = keys->Number;
-    Cancel = keys->Cancel;
-    Decimal = keys->Decimal;
 
     LabelStyle keyedStyle = styled(Qt::AlignHCenter | Qt::AlignTop, Border::None, defaultFont());
     keyedStyle.background = QColor(0xC0, 0xC0, 0xC0);
@@ -175,14 +172,17 @@ void ConversionPanel::buildLeftColumn() {
         previous = next;
     };
     chain(cmdImprimer);
-    for (QPushButton* key : Number) chain(key);
-    chain(Cancel);
-    chain(Decimal);
+    for (QPushButton* key : keys->digitButtons()) chain(key);
+    chain(keys->cancelButton());
+    chain(keys->decimalButton());
     cmdQuitter->setFocus();
 }
 
 void ConversionPanel::wire() {
     connect(Timer1, &QTimer::timeout, this, &ConversionPanel::onTimer1Tick);
+    connect(keys, &Keypad::digitPressed, this, [this](int digit) { m_keypad.digit(digit); });
+    connect(keys, &Keypad::decimalPressed, this, [this] { m_keypad.decimal(); });
+    connect(keys, &Keypad::cancelPressed, this, [this] { m_keypad.cancel(); });
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
     m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
     m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });

@@ -52,10 +52,7 @@ public:
     QLabel* Label39;
     QLabel* Label40;
     QLabel* Readout;
-    Keypad* keys;  // Number, Cancel and Decimal
-    std::array<QPushButton*, 10> Number{};
-    QPushButton* Cancel;
-    QPushButton* Decimal;
+    Keypad* keys;  // Number(0) .. Number(9), Cancel and Decimal
     QPushButton* cmdImprimer;
     QPushButton* cmdQuitter;
     QTimer* Timer1;

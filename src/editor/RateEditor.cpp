@@ -123,9 +123,6 @@ void RateEditor::buildLeftColumn(const LabelStyle& onWhite) {
         makeLabel(this, QStringLiteral("Label39"), ExplanationText, 180, 660, 1515, 1455, text);
 
     keys = new Keypad(this, KeyGrid, font, m_state.keypad, m_commands, QStringLiteral(","));
-    Number = keys->Number;
-    Cancel = keys->Cancel;
-    Decimal = keys->Decimal;
 
     cmdImprimer = makeButton(this, QStringLiteral("cmdImprimer"), QStringLiteral("&Imprimer"), 360,
                              4920, 1215, 375, font);
@@ -147,14 +144,15 @@ void RateEditor::wire() {
         m_commands.connectChoice(Option[at(row)], [this, row] { onOptionClicked(row); });
     // A digit marks the rates keyed and writes into the selected row only; C puts the selected
     // row back as stored.
-    keys->digitRule = [this](int digit) {
+    connect(keys, &Keypad::digitPressed, this, [this](int digit) {
         m_state.digit(digit);
         showLabels();
-    };
-    keys->cancelRule = [this] {
+    });
+    connect(keys, &Keypad::decimalPressed, this, [this] { m_state.decimal(); });
+    connect(keys, &Keypad::cancelPressed, this, [this] {
         m_state.cancel(m_context.rateStore);
         showLabels();
-    };
+    });
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
     m_commands.connect(cmdEnregistrer, [this] { onCmdEnregistrerClicked(); });
     m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
@@ -163,10 +161,10 @@ void RateEditor::wire() {
 
 void RateEditor::setFocusOrder() {
     std::vector<QWidget*> order{cmdQuitter, cmdEnregistrer, cmdImprimer};
-    for (QPushButton* key : Number) order.push_back(key);
+    for (QPushButton* key : keys->digitButtons()) order.push_back(key);
     for (QRadioButton* option : Option) order.push_back(option);
-    order.push_back(Cancel);
-    order.push_back(Decimal);
+    order.push_back(keys->cancelButton());
+    order.push_back(keys->decimalButton());
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     cmdQuitter->setFocus();
 }

@@ -33,10 +33,7 @@ public:
     std::array<QLabel*, RateCount> countries{};
     QLabel* emblem;
     QLabel* explanation;
-    Keypad* keys;                           // Number, Cancel and Decimal
-    std::array<QPushButton*, 10> Number{};  // indexed by digit: Number(0) .. Number(9)
-    QPushButton* Cancel;
-    QPushButton* Decimal;
+    Keypad* keys;  // Number(0) .. Number(9), Cancel and Decimal
     QPushButton* cmdImprimer;
     QPushButton* cmdEnregistrer;
     QPushButton* cmdQuitter;

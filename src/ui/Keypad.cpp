@@ -27,19 +27,19 @@ Keypad::Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, Amoun
                 QPushButton* key =
                     makeButton(parent, arrayName("Number", cell.digit), QString::number(cell.digit),
                                left, top, width, grid.keySide, font);
-                Number[static_cast<std::size_t>(cell.digit)] = key;
+                m_number[static_cast<std::size_t>(cell.digit)] = key;
                 m_keys->addButton(key, cell.digit);
                 break;
             }
             case KeyCell::Decimal:
-                Decimal = makeButton(parent, QStringLiteral("Decimal"), designCaption, left, top,
-                                     width, grid.keySide, font);
-                m_keys->addButton(Decimal, DecimalId);
+                m_decimal = makeButton(parent, QStringLiteral("Decimal"), designCaption, left, top,
+                                       width, grid.keySide, font);
+                m_keys->addButton(m_decimal, DecimalId);
                 break;
             case KeyCell::Cancel:
-                Cancel = makeButton(parent, QStringLiteral("Cancel"), QStringLiteral("C"), left,
-                                    top, width, grid.keySide, font);
-                m_keys->addButton(Cancel, CancelId);
+                m_cancel = makeButton(parent, QStringLiteral("Cancel"), QStringLiteral("C"), left,
+                                      top, width, grid.keySide, font);
+                m_keys->addButton(m_cancel, CancelId);
                 break;
         }
     }
@@ -51,31 +51,25 @@ Keypad::Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, Amoun
 void Keypad::typeKeys(Commands& commands) {
     for (int digit = 0; digit <= 9; ++digit)
         commands.typeKey(static_cast<Qt::Key>(Qt::Key_0 + digit),
-                         Number[static_cast<std::size_t>(digit)]);
+                         m_number[static_cast<std::size_t>(digit)]);
     // Both marks, whatever the locale: the key writes the locale's separator.
-    commands.typeKey(Qt::Key_Comma, Decimal);
-    commands.typeKey(Qt::Key_Period, Decimal);
-    commands.typeKey(Qt::Key_Escape, Cancel);
+    commands.typeKey(Qt::Key_Comma, m_decimal);
+    commands.typeKey(Qt::Key_Period, m_decimal);
+    commands.typeKey(Qt::Key_Escape, m_cancel);
 }
 
 void Keypad::onKeyClicked(int id) {
-    if (id == CancelId) {
-        if (cancelRule)
-            cancelRule();
-        else
-            m_keypad.cancel();
-    } else if (id == DecimalId) {
-        m_keypad.decimal();
-    } else if (digitRule) {
-        digitRule(id);
-    } else {
-        m_keypad.digit(id);
-    }
+    if (id == CancelId)
+        emit cancelPressed();
+    else if (id == DecimalId)
+        emit decimalPressed();
+    else
+        emit digitPressed(id);
     refresh();
 }
 
 void Keypad::refresh() {
-    Decimal->setText(qs(m_keypad.decimalCaption()));
+    m_decimal->setText(qs(m_keypad.decimalCaption()));
     const QString text = qs(m_keypad.Readout);
     if (m_announced && text == m_shown) return;
     m_shown = text;

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QString>
 #include <array>
-#include <functional>
 
 #include "conversion/AmountKeypad.h"
 #include "ui/Commands.h"
@@ -43,12 +42,13 @@ struct KeypadGrid {
     std::array<KeyCell, 12> cells;
 };
 
-// The keys of a grid on `parent`, wired to `keypad`. A key runs the keypad's own rule (digit,
-// decimal, cancel) unless the window gives its own rule for that key; then the decimal key shows
-// the separator and readoutChanged() tells the window the readout's new text. Clicks run under
-// the rule of the window's commands: a click that reaches a window closed, hidden or behind the
-// print sheet leaves the amount as it is. Typed keys click the keys too: 0 to 9 the digits, ","
-// and "." the decimal key, Escape "C", on the main row and on the numeric keypad alike.
+// The keys of a grid on `parent`, showing `keypad`. A key says what was pressed (digitPressed,
+// decimalPressed, cancelPressed) and the window applies it, to `keypad` or through a rule of its
+// own; then the decimal key shows the separator and readoutChanged() tells the window the
+// readout's new text. Clicks run under the rule of the window's commands: a click that reaches a
+// window closed, hidden or behind the print sheet announces nothing and leaves the amount as it
+// is. Typed keys click the keys too: 0 to 9 the digits, "," and "." the decimal key, Escape "C",
+// on the main row and on the numeric keypad alike.
 class Keypad final : public QObject {
     Q_OBJECT
 public:
@@ -57,20 +57,20 @@ public:
     Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, AmountKeypad& keypad,
            Commands& commands, const QString& designCaption);
 
-    std::array<QPushButton*, 10> Number{};
-    QPushButton* Decimal = nullptr;
-    QPushButton* Cancel = nullptr;
-
-    // A window's own rule in place of the keypad's: the rate editor's digit and C, which also
-    // look at the selected row, the calculator's C, which clears its calculation.
-    std::function<void(int)> digitRule;
-    std::function<void()> cancelRule;
+    // Number(0) to Number(9), by digit; Decimal; Cancel ("C").
+    const std::array<QPushButton*, 10>& digitButtons() const { return m_number; }
+    QPushButton* decimalButton() const { return m_decimal; }
+    QPushButton* cancelButton() const { return m_cancel; }
 
     // Puts the separator on the decimal key and announces the readout when its text changed
     // since the last announcement: after the keypad was changed by something else than a key.
     void refresh();
 
 signals:
+    // What was pressed; the window's handler runs before the keypad is refreshed.
+    void digitPressed(int digit);
+    void decimalPressed();
+    void cancelPressed();
     void readoutChanged(const QString& text);
 
 private:
@@ -79,6 +79,9 @@ private:
 
     AmountKeypad& m_keypad;
     QButtonGroup* m_keys;
+    std::array<QPushButton*, 10> m_number{};
+    QPushButton* m_decimal = nullptr;
+    QPushButton* m_cancel = nullptr;
     QString m_shown;
     bool m_announced = false;
 };

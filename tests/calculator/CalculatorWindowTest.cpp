@@ -85,7 +85,7 @@ TEST(CalculatorWindow, OpensOnTheTargetWithItsLabelsEntryAndFlag) {
                 << flag->objectName().toStdString();
         EXPECT_TRUE(w.Image19->isVisible());
         EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
-        EXPECT_EQ(w.Decimal->text(), QStringLiteral(","));
+        EXPECT_EQ(test::child<QPushButton>(w, "Decimal")->text(), QStringLiteral(","));
         EXPECT_FALSE(w.Check1->isChecked());
         EXPECT_TRUE(w.Timer1->isActive());
         EXPECT_EQ(w.Timer1->interval(), 100);
@@ -132,7 +132,7 @@ TEST(CalculatorWindow, AWindowWithAPointSeparatorShowsPointsButTheNegativeTextKe
     OpenCalculator open(Franc, test::ratesFileWith({{FFR, "6.5"}}), ".");
     CalculatorWindow& w = *open.window;
     EXPECT_EQ(w.Readout->text(), QStringLiteral("0."));
-    EXPECT_EQ(w.Decimal->text(), QStringLiteral("."));
+    EXPECT_EQ(test::child<QPushButton>(w, "Decimal")->text(), QStringLiteral("."));
     clickPermuter(w);
     keys(w, "1 0 0");
     EXPECT_EQ(tick(w), QStringLiteral("15.3846"));
@@ -521,12 +521,13 @@ TEST(CalculatorWindow, KeysFollowEachOtherRowByRow) {
                            "Number(1)", "Number(2)", "Number(3)",  "Operator(2)", "Operator(0)",
                            "Number(0)", "Decimal",   "Operator(4)"};
     QStringList chain;
-    QWidget* widget = w.Number[7];
+    QWidget* widget = test::child<QPushButton>(w, "Number(7)");
     for (int k = 0; k < rows.size(); ++k) {
         chain << widget->objectName();
         do {
             widget = widget->nextInFocusChain();
-        } while (!qobject_cast<QPushButton*>(widget) && widget != w.Number[7]);
+        } while (!qobject_cast<QPushButton*>(widget) &&
+                 widget != test::child<QPushButton>(w, "Number(7)"));
     }
     EXPECT_EQ(chain, rows);
     QStringList children;

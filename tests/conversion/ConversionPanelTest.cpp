@@ -77,7 +77,8 @@ TEST(ConversionPanel, KeyedAmountsGiveTheWorkedExamplesInBothSeparators) {
             open.panel->onTimer1Tick();
             EXPECT_EQ(child<QLabel>(*open.panel, c.row)->text(),
                       qs(test::withSeparator(c.shown, sep)));
-            EXPECT_EQ(open.panel->Decimal->text(), QString::fromStdString(sep));
+            EXPECT_EQ(test::child<QPushButton>(*open.panel, "Decimal")->text(),
+                      QString::fromStdString(sep));
             EXPECT_TRUE(open.t.dialogs.boxes.empty());
         }
     }
@@ -90,7 +91,8 @@ TEST(ConversionPanel, OpensOnTheZeroTextAndTheFirstTickFillsEveryRowWithZero) {
             OpenPanel open(p.base, sep);
             ConversionPanel& panel = *open.panel;
             EXPECT_EQ(panel.Readout->text(), QString::fromStdString("0" + sep));
-            EXPECT_EQ(panel.Decimal->text(), QString::fromStdString(sep));
+            EXPECT_EQ(test::child<QPushButton>(panel, "Decimal")->text(),
+                      QString::fromStdString(sep));
             EXPECT_TRUE(panel.Timer1->isActive());
             EXPECT_EQ(panel.Timer1->interval(), 100);
             EXPECT_EQ(panel.Timer1->objectName(), QStringLiteral("Timer1"));
@@ -299,11 +301,13 @@ TEST(ConversionPanel, FixedWindowWithTheStylesOfItsDesign) {
         }
         for (QLabel* caption : panel.captionLabels)
             EXPECT_EQ(caption->frameShape(), QFrame::NoFrame);
-        for (QPushButton* b : {panel.Number[0], panel.Cancel, panel.Decimal, panel.cmdQuitter})
+        for (QPushButton* b : {test::child<QPushButton>(panel, "Number(0)"),
+                               test::child<QPushButton>(panel, "Cancel"),
+                               test::child<QPushButton>(panel, "Decimal"), panel.cmdQuitter})
             EXPECT_EQ(b->font(), defaultFont());
         EXPECT_EQ(panel.valueLabels[0]->font(), defaultFont());
-        EXPECT_EQ(panel.Number[8]->text(), QStringLiteral("8"));
-        EXPECT_EQ(panel.Cancel->text(), QStringLiteral("C"));
+        EXPECT_EQ(test::child<QPushButton>(panel, "Number(8)")->text(), QStringLiteral("8"));
+        EXPECT_EQ(test::child<QPushButton>(panel, "Cancel")->text(), QStringLiteral("C"));
         EXPECT_EQ(test::accessibleName(panel.cmdImprimer), QStringLiteral("Imprimer"));
         EXPECT_EQ(test::accessibleName(panel.cmdQuitter), QStringLiteral("Quitter"));
     }
@@ -582,8 +586,10 @@ TEST(ConversionPanel, TypedAmountsGiveTheTextsOfTheirClicksInBothSeparators) {
             test::type(panel, Qt::Key_Escape);
             EXPECT_EQ(panel.Readout->text(), qs(test::withSeparator("0,", sep)));
             test::type(panel, Qt::Key_7);
-            EXPECT_TRUE(panel.Number[7]->isDown()) << "the key shows pressed";
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.Number[7]->isDown(); }, 1000));
+            EXPECT_TRUE(test::child<QPushButton>(panel, "Number(7)")->isDown())
+                << "the key shows pressed";
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !test::child<QPushButton>(panel, "Number(7)")->isDown(); }, 1000));
             EXPECT_EQ(panel.Readout->text(), qs(test::withSeparator("7,", sep)));
         }
     }

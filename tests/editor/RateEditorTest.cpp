@@ -116,7 +116,7 @@ TEST_P(RateEditorBySeparator, OpensWithTheFileRatesWrittenWithAPoint) {
     EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
     EXPECT_EQ(text(editor, 3), QStringLiteral("0.0195583"));
     EXPECT_EQ(text(editor, 19), QStringLiteral("1.3373"));
-    EXPECT_EQ(editor.Decimal->text(), QString::fromStdString(sep()));
+    EXPECT_EQ(test::child<QPushButton>(editor, "Decimal")->text(), QString::fromStdString(sep()));
     EXPECT_EQ(editor.Readout->text(), QString::fromStdString("0" + sep()));
     EXPECT_FALSE(editor.Readout->isVisible());
 
@@ -203,13 +203,13 @@ TEST(RateEditor, LayoutFollowsTheTwips) {
         {editor.countries[18], "Label38", QRect(344, 436, 69, 17)},
         {editor.emblem, "Image20", QRect(48, 4, 32, 32)},
         {editor.explanation, "Label39", QRect(12, 44, 101, 97)},
-        {editor.Number[7], "Number(7)", QRect(12, 168, 29, 29)},
-        {editor.Number[9], "Number(9)", QRect(84, 168, 29, 29)},
-        {editor.Number[5], "Number(5)", QRect(48, 204, 29, 29)},
-        {editor.Number[1], "Number(1)", QRect(12, 240, 29, 29)},
-        {editor.Number[0], "Number(0)", QRect(12, 276, 29, 29)},
-        {editor.Cancel, "Cancel", QRect(48, 276, 29, 29)},
-        {editor.Decimal, "Decimal", QRect(84, 276, 29, 29)},
+        {test::child<QPushButton>(editor, "Number(7)"), "Number(7)", QRect(12, 168, 29, 29)},
+        {test::child<QPushButton>(editor, "Number(9)"), "Number(9)", QRect(84, 168, 29, 29)},
+        {test::child<QPushButton>(editor, "Number(5)"), "Number(5)", QRect(48, 204, 29, 29)},
+        {test::child<QPushButton>(editor, "Number(1)"), "Number(1)", QRect(12, 240, 29, 29)},
+        {test::child<QPushButton>(editor, "Number(0)"), "Number(0)", QRect(12, 276, 29, 29)},
+        {test::child<QPushButton>(editor, "Cancel"), "Cancel", QRect(48, 276, 29, 29)},
+        {test::child<QPushButton>(editor, "Decimal"), "Decimal", QRect(84, 276, 29, 29)},
         {editor.cmdImprimer, "cmdImprimer", QRect(24, 328, 81, 25)},
         {editor.cmdEnregistrer, "cmdEnregistrer", QRect(24, 368, 81, 25)},
         {editor.cmdQuitter, "cmdQuitter", QRect(24, 408, 81, 25)},
@@ -237,9 +237,10 @@ TEST(RateEditor, CaptionsAndTextsAsDesigned) {
     EXPECT_EQ(editor.cmdImprimer->text(), QStringLiteral("&Imprimer"));
     EXPECT_EQ(editor.cmdEnregistrer->text(), QStringLiteral("&Enregistrer"));
     EXPECT_EQ(editor.cmdQuitter->text(), QStringLiteral("&Quitter"));
-    EXPECT_EQ(editor.Cancel->text(), QStringLiteral("C"));
+    EXPECT_EQ(test::child<QPushButton>(editor, "Cancel")->text(), QStringLiteral("C"));
     for (int d = 0; d <= 9; ++d)
-        EXPECT_EQ(editor.Number[static_cast<std::size_t>(d)]->text(), QString::number(d));
+        EXPECT_EQ(test::child<QPushButton>(editor, "Number(" + std::to_string(d) + ")")->text(),
+                  QString::number(d));
 
     struct Row {
         int row;
@@ -848,14 +849,15 @@ TEST(RateEditor, EnterClicksAFocusedCommandAndNoKey) {
 
         // Clicked with the mouse, the 4 keeps the focus: Enter keys it no second time.
         keys(editor, "4");
-        ASSERT_EQ(QApplication::focusWidget(), editor.Number[4]);
+        ASSERT_EQ(QApplication::focusWidget(), test::child<QPushButton>(editor, "Number(4)"));
         test::type(editor, enter, modifiers);
-        for (QPushButton* key : {editor.Decimal, editor.Cancel}) {
+        for (QPushButton* key : {test::child<QPushButton>(editor, "Decimal"),
+                                 test::child<QPushButton>(editor, "Cancel")}) {
             key->setFocus();
             test::type(editor, enter, modifiers);
         }
         EXPECT_EQ(text(editor, 1), QStringLiteral("4."));
-        editor.Number[4]->setFocus();
+        test::child<QPushButton>(editor, "Number(4)")->setFocus();
         test::type(editor, Qt::Key_Space);
         EXPECT_EQ(text(editor, 1), QStringLiteral("44."));
 
