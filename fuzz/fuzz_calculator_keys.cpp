@@ -5,15 +5,17 @@
 #include <string>
 
 #include "FuzzChecks.h"
-#include "calculator/Calculator.h"
+#include "calculator/CalculatorEngine.h"
+#include "conversion/AmountKeypad.h"
 #include "support/Keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
     if (size == 0) return 0;
     const std::string sep = (data[0] & 1) ? "." : ",";
-    Calculator calculator(sep);
-    const std::string& readout = calculator.keypad.Readout;
+    AmountKeypad keypad(sep);
+    CalculatorEngine calculator(keypad);
+    const std::string& readout = keypad.Readout;
     for (std::size_t i = 1; i < size; ++i) {
         test::press(calculator, test::CalculatorKeys[data[i] % test::CalculatorKeys.size()]);
         fuzz::checkReadout(readout, sep);

@@ -132,4 +132,9 @@ void CalculatorEngine::clearOperands() {
     SecondOperand = 0.0;
 }
 
+void CalculatorEngine::cancel() {
+    clearOperands();
+    reset();
+}
+
 }  // namespace quorvel

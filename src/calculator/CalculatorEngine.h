@@ -84,6 +84,13 @@ public:
     // (the C key, Permuter, the currency entries).
     void clearOperands();
 
+    // C: the readout and both operands cleared, then reset(). The window's load sequence, which
+    // follows, runs reset() again among its steps.
+    void cancel();
+
+    // The keypad the engine works on, whose digit, decimal and CE keys the window applies.
+    AmountKeypad& keypad() const { return m_keypad; }
+
 private:
     // The key pends from here on: OPS, unless a lone "-" waits for its amount.
     void pend(std::string_view caption);

@@ -8,7 +8,6 @@
 #include "app/GuardedSteps.h"
 #include "currency/CurrencyTable.h"
 #include "currency/RateStore.h"
-#include "ui/Accessibility.h"
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
@@ -141,7 +140,7 @@ QLabel* makeKeyFrame(QWidget* parent, int number, const FramePlace& place) {
                              .arg(Grey.name())
                              .arg(px(30))
                              .arg(frameColour(place.colour).name()));
-    setAccessibleName(*frame, QStringLiteral("Cadre de la touche ") + QLatin1String(place.caption));
+    frame->setAccessibleName(QStringLiteral("Cadre de la touche ") + QLatin1String(place.caption));
     return frame;
 }
 
@@ -167,7 +166,8 @@ CalculatorWindow::CalculatorWindow(AppContext& context, Navigator& navigator)
       m_navigator(navigator),
       m_commands(*this),
       m_reports(context.dialogs),
-      m_calculator(context.separator) {
+      m_keypad(context.separator),
+      m_engine(m_keypad) {
     setupFixedWindow(*this, QStringLiteral("frmCalc"), QStringLiteral("Calculette"), ClientWidth,
                      ClientHeight);
 
@@ -225,7 +225,7 @@ void CalculatorWindow::buildKeys() {
         keyFrames[k] = makeKeyFrame(client, static_cast<int>(k) + 1, FramePlaces[k]);
 
     const QFont font = client->font();
-    keys = new Keypad(client, KeyGrid, font, m_calculator.keypad, m_commands, QStringLiteral("."));
+    keys = new Keypad(client, KeyGrid, font, m_keypad, m_commands, QStringLiteral("."));
     auto ownKey = [this, &font](const OwnKey& key) {
         return makeButton(client, QLatin1String(key.name), QLatin1String(key.caption), key.left,
                           key.top, key.width, KeySize, font);
@@ -279,7 +279,7 @@ void CalculatorWindow::buildBottomRow() {
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(twipsRect(1980, 4320, 255, 375));
     // The box has no caption of its own: the label beside it names it.
-    quorvel::setAccessibleName(*Check1, lblResultat->text());
+    Check1->setAccessibleName(lblResultat->text());
     lblResultat->setBuddy(Check1);
 
     for (CalcTarget t : CalcTargets) {
@@ -295,8 +295,8 @@ void CalculatorWindow::buildBottomRow() {
 
 void CalculatorWindow::wire() {
     connect(Timer1, &QTimer::timeout, this, &CalculatorWindow::onTimer1Tick);
-    connect(keys, &Keypad::digitPressed, this, [this](int digit) { m_calculator.digit(digit); });
-    connect(keys, &Keypad::decimalPressed, this, [this] { m_calculator.decimal(); });
+    connect(keys, &Keypad::digitPressed, this, [this](int digit) { m_keypad.digit(digit); });
+    connect(keys, &Keypad::decimalPressed, this, [this] { m_keypad.decimal(); });
     connect(keys, &Keypad::cancelPressed, this, &CalculatorWindow::onCancelClicked);
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
     for (int i = 0; i < static_cast<int>(Operator.size()); ++i)
@@ -335,9 +335,9 @@ std::optional<CalcTargetInfo> CalculatorWindow::target() const {
 void CalculatorWindow::setLabels(const ReadoutLabels& labels) {
     lbl1->setText(qs(labels.lbl1));
     lbl2->setText(qs(labels.lbl2));
-    // Each display is described by the currency named under it.
-    describeValueLabel(*Readout, lbl1->text());
-    describeValueLabel(*ReadOut2, lbl2->text());
+    // Each display is described by the currency named under it; its name stays its value.
+    Readout->setAccessibleDescription(lbl1->text());
+    ReadOut2->setAccessibleDescription(lbl2->text());
 }
 
 void CalculatorWindow::showTarget(const CalcTargetInfo& shown) {
@@ -365,7 +365,7 @@ void CalculatorWindow::onLoad() {
         steps.step([this, &t] { showTarget(*t); });
     }
     steps.step([this] {
-        m_calculator.reset();
+        m_engine.reset();
         keys->refresh();
     });
 }
@@ -373,9 +373,8 @@ void CalculatorWindow::onLoad() {
 void CalculatorWindow::onTimer1Tick() {
     const std::optional<CalcTargetInfo> t = target();
     if (!t) return;
-    const ReadoutConversion converted =
-        convertReadout(m_calculator.keypad.Readout, m_context.separator, m_context.rateStore, *t,
-                       Check1->isChecked());
+    const ReadoutConversion converted = convertReadout(
+        m_keypad.Readout, m_context.separator, m_context.rateStore, *t, Check1->isChecked());
     if (const std::string* text = std::get_if<std::string>(&converted)) {
         (void)m_reports.tickOutcome(std::nullopt);
         const QString shown = qs(*text);
@@ -389,19 +388,19 @@ void CalculatorWindow::onTimer1Tick() {
 
 void CalculatorWindow::onOperatorClicked(int index) {
     const std::optional<Refusal> refused =
-        m_calculator.operatorKey(Operator[static_cast<std::size_t>(index)]->text().toStdString());
+        m_engine.operatorKey(Operator[static_cast<std::size_t>(index)]->text().toStdString());
     // The box comes before the operand is written back into the readout, as it always has: the
     // ticks that run while it is up still convert the operand keyed.
     if (refused == Refusal::DivisionByZero)
         m_reports.message(DivisionMessage, ErrorTitle);
     else if (refused == Refusal::Overflow)
         m_reports.report(Failure::Overflow);
-    m_calculator.goOn();
+    m_engine.goOn();
     keys->refresh();
 }
 
 void CalculatorWindow::onCancelClicked() {
-    m_calculator.cancel();
+    m_engine.cancel();
     onLoad();
     // The load sequence names the euro first; with Permuter on the readout is in the target
     // currency, so the labels are set as Permuter sets them and keep naming both displays.
@@ -410,12 +409,12 @@ void CalculatorWindow::onCancelClicked() {
 }
 
 void CalculatorWindow::onCancelEntryClicked() {
-    m_calculator.cancelEntry();
+    m_keypad.cancelEntry();
     keys->refresh();
 }
 
 void CalculatorWindow::onCheck1Click() {
-    m_calculator.cancel();
+    m_engine.cancel();
     onLoad();
     ReadOut2->setText(QStringLiteral("0"));
     if (const std::optional<CalcTargetInfo> t = target())
@@ -427,7 +426,7 @@ void CalculatorWindow::onCurrencyEntry(CalcTarget chosen) {
     if (const std::optional<CalcTargetInfo> t = target()) showTarget(*t);
     // Turning Permuter off raises its click when it was on.
     Check1->setChecked(false);
-    m_calculator.cancel();
+    m_engine.cancel();
     onLoad();
 }
 

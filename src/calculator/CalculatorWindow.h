@@ -13,7 +13,7 @@
 
 #include "app/AppContext.h"
 #include "app/Navigator.h"
-#include "calculator/Calculator.h"
+#include "calculator/CalculatorEngine.h"
 #include "calculator/CalculatorReports.h"
 #include "calculator/CurrencyReadout.h"
 #include "ui/Commands.h"
@@ -93,7 +93,8 @@ private:
     Navigator& m_navigator;
     Commands m_commands;
     CalculatorReports m_reports;
-    Calculator m_calculator;
+    AmountKeypad m_keypad;
+    CalculatorEngine m_engine;
 };
 
 }  // namespace quorvel

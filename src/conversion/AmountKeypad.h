@@ -52,7 +52,7 @@ struct AmountKeypad {
     void decimal();
 
     // C on a conversion panel or in the rate editor: same as initialise(). The calculator's C
-    // clears its operands too (Calculator::cancel).
+    // clears its operands too (CalculatorEngine::cancel).
     void cancel();
 
     // CE on the calculator: zero text, PointKeyed false, state CE.

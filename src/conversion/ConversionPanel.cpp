@@ -7,7 +7,6 @@
 #include "conversion/ComputeEquivalents.h"
 #include "currency/RateStore.h"
 #include "printing/PrintRequest.h"
-#include "ui/Accessibility.h"
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
@@ -121,7 +120,9 @@ void ConversionPanel::buildRows() {
         const int valueWidth = currency.code == "ITL" ? WideValueWidth : ValueWidth;
         QLabel* value = makeLabel(this, qs(currency.valueLabel), QString(), ValueLeft, top,
                                   valueWidth, ValueHeight, valueStyle);
-        describeValueLabel(*value, caption);
+        // A value label keeps its text as accessible name, so its value stays readable; the
+        // description names its row.
+        value->setAccessibleDescription(caption);
         valueLabels[k] = value;
 
         captionLabels[k] = makeLabel(this, QStringLiteral("caption") + code, caption, captionLeft,
@@ -158,7 +159,7 @@ void ConversionPanel::buildLeftColumn() {
     readoutStyle.background = QColor(Qt::black);
     Readout = makeLabel(this, QStringLiteral("Readout"), QStringLiteral("0."), 240, 4860, 1575, 375,
                         readoutStyle);
-    describeValueLabel(*Readout, Label40->text());
+    Readout->setAccessibleDescription(Label40->text());
 
     cmdImprimer = makeButton(this, QStringLiteral("cmdImprimer"), QStringLiteral("&Imprimer"), 420,
                              5520, 1215, 375, defaultFont());

@@ -6,7 +6,6 @@
 
 #include "app/GuardedSteps.h"
 #include "printing/PrintRequest.h"
-#include "ui/Accessibility.h"
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
@@ -94,7 +93,8 @@ void RateEditor::buildRow(int row, const LabelStyle& onWhite) {
     // The window keeps the application's palette (its white is painted), so a label that
     // fills its background shows the default face colour.
     rate->setAutoFillBackground(true);
-    describeValueLabel(*rate, qs(currency.caption));
+    // Its accessible name stays its text, the rate; the description names its row.
+    rate->setAccessibleDescription(qs(currency.caption));
     rateLabels[i] = rate;
 
     captions[i] = makeLabel(this, QStringLiteral("Label%1").arg(row), qs(currency.caption), 3000,

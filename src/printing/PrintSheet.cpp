@@ -6,7 +6,6 @@
 
 #include "app/GuardedSteps.h"
 #include "printing/PrintRequest.h"
-#include "ui/Accessibility.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/Text.h"
@@ -107,7 +106,7 @@ void PrintSheet::buildRows() {
             makeLabel(this, qs(designed.valueLabel), QString(), FigureLeft,
                       FigureTop + RowPitch * (row - 1), FigureWidth, FigureHeight, figureStyle);
         useSystemWindowColours(*figure);
-        if (fixed) describeValueLabel(*figure, qs(designed.printCaption));
+        if (fixed) figure->setAccessibleDescription(qs(designed.printCaption));
         figureBoxes[k] = figure;
 
         QLabel* caption = makeLabel(this, labelName(RateCount + row),
@@ -132,7 +131,7 @@ void PrintSheet::onLoad() {
     for (std::size_t k = 0; k < request.currencyCaptions.size(); ++k) {
         const QString caption = QString::fromStdString(request.currencyCaptions[k]);
         captionLabels[k]->setText(caption);
-        describeValueLabel(*figureBoxes[k], caption);
+        figureBoxes[k]->setAccessibleDescription(caption);
     }
     Label39->setText(QString::fromStdString(request.sheetTitle));
     for (std::size_t k = 0; k < request.valueTexts.size(); ++k)

@@ -16,7 +16,8 @@
 #include <variant>
 #include <vector>
 
-#include "calculator/Calculator.h"
+#include "calculator/CalculatorEngine.h"
+#include "conversion/AmountKeypad.h"
 #include "currency/NumberText.h"
 #include "support/BySeparator.h"
 #include "support/Keys.h"
@@ -85,10 +86,11 @@ const std::vector<KeyedCase>& keyedCases() {
 TEST_P(CalculatorEngineTest, KeySequences) {
     for (const KeyedCase& c : keyedCases()) {
         SCOPED_TRACE(c.keys);
-        Calculator calc(sep());
+        AmountKeypad keypad(sep());
+        CalculatorEngine calc(keypad);
         EXPECT_EQ(pressKeys(calc, c.keys), c.refused);
-        EXPECT_EQ(calc.keypad.Readout, loc(c.readout));
-        EXPECT_EQ(text(calc.keypad.state), text(c.state));
+        EXPECT_EQ(keypad.Readout, loc(c.readout));
+        EXPECT_EQ(text(keypad.state), text(c.state));
     }
 }
 
@@ -141,72 +143,75 @@ const std::vector<StateCase>& stateCases() {
 TEST_P(CalculatorEngineTest, StateTable) {
     for (const StateCase& c : stateCases()) {
         SCOPED_TRACE(c.name);
-        Calculator calc(sep());
+        AmountKeypad keypad(sep());
+        CalculatorEngine calc(keypad);
         EXPECT_TRUE(pressKeys(calc, c.setup).empty());
         if (std::string(c.key) == "x")
-            EXPECT_EQ(calc.engine.operatorKey(c.key), std::nullopt);
+            EXPECT_EQ(calc.operatorKey(c.key), std::nullopt);
         else
             EXPECT_EQ(press(calc, c.key), std::nullopt);
 
-        EXPECT_EQ(calc.engine.OperandCount, c.count);
-        EXPECT_EQ(text(calc.keypad.state), text(c.state));
-        EXPECT_EQ(calc.engine.PendingOperator, c.pending);
-        EXPECT_EQ(calc.keypad.Readout, loc(c.readout));
+        EXPECT_EQ(calc.OperandCount, c.count);
+        EXPECT_EQ(text(keypad.state), text(c.state));
+        EXPECT_EQ(calc.PendingOperator, c.pending);
+        EXPECT_EQ(keypad.Readout, loc(c.readout));
         Operand first = c.first;
         if (auto* s = std::get_if<std::string>(&first)) *s = loc(*s);
-        EXPECT_TRUE(calc.engine.FirstOperand == first) << "FirstOperand differs";
+        EXPECT_TRUE(calc.FirstOperand == first) << "FirstOperand differs";
     }
 }
 
 TEST_P(CalculatorEngineTest, ARefusedKeyWaitsUntilItsRefusalHasBeenShown) {
-    Calculator calc(sep());
+    AmountKeypad keypad(sep());
+    CalculatorEngine calc(keypad);
     for (const char* key : {"8", "/", "0"}) {
         if (key[0] >= '0' && key[0] <= '9')
-            calc.digit(key[0] - '0');
+            keypad.digit(key[0] - '0');
         else
             ASSERT_FALSE(calc.operatorKey(key));
     }
     EXPECT_EQ(calc.operatorKey("="), Refusal::DivisionByZero);
     // While the box is up the readout shows the operand taken.
-    EXPECT_EQ(calc.keypad.Readout, loc("0,"));
-    EXPECT_EQ(text(calc.keypad.state), "NUMS");
+    EXPECT_EQ(keypad.Readout, loc("0,"));
+    EXPECT_EQ(text(keypad.state), "NUMS");
     calc.goOn();
-    EXPECT_EQ(calc.keypad.Readout, loc("8,"));
-    EXPECT_EQ(text(calc.keypad.state), "OPS");
-    EXPECT_EQ(calc.engine.OperandCount, 1);
-    EXPECT_EQ(calc.engine.PendingOperator, "=");
+    EXPECT_EQ(keypad.Readout, loc("8,"));
+    EXPECT_EQ(text(keypad.state), "OPS");
+    EXPECT_EQ(calc.OperandCount, 1);
+    EXPECT_EQ(calc.PendingOperator, "=");
     calc.goOn();  // nothing waits any more
-    EXPECT_EQ(calc.keypad.Readout, loc("8,"));
+    EXPECT_EQ(keypad.Readout, loc("8,"));
 
     // An operator key finishes a refused key that still waits before it is handled itself.
-    calc.digit(0);
+    keypad.digit(0);
     EXPECT_EQ(calc.operatorKey("/"), std::nullopt);  // "=" pending: 0 is taken alone
-    calc.digit(0);
+    keypad.digit(0);
     EXPECT_EQ(calc.operatorKey("+"), Refusal::DivisionByZero);
     EXPECT_EQ(calc.operatorKey("1"), std::nullopt);  // not an operator: nothing at all
-    EXPECT_EQ(calc.keypad.Readout, loc("0,"));
+    EXPECT_EQ(keypad.Readout, loc("0,"));
     EXPECT_EQ(calc.operatorKey("="), std::nullopt);
-    EXPECT_EQ(calc.keypad.Readout, "0");  // the first operand written back, as a number
-    EXPECT_EQ(calc.engine.PendingOperator, "=");
+    EXPECT_EQ(keypad.Readout, "0");  // the first operand written back, as a number
+    EXPECT_EQ(calc.PendingOperator, "=");
 }
 
 TEST_P(CalculatorEngineTest, ResetLeavesTheOperandsAndClearOperandsTheRest) {
-    Calculator calc(sep());
+    AmountKeypad keypad(sep());
+    CalculatorEngine calc(keypad);
     pressKeys(calc, "1,5 + 2 X");  // FirstOperand 3.5, pending X, point keyed on the way
     pressKeys(calc, "4");
-    calc.engine.reset();
-    EXPECT_EQ(calc.keypad.Readout, loc("0,"));
-    EXPECT_FALSE(calc.keypad.PointKeyed);
-    EXPECT_EQ(text(calc.keypad.state), "NONE");
-    EXPECT_EQ(calc.engine.OperandCount, 0);
-    EXPECT_EQ(calc.engine.PendingOperator, " ");
-    EXPECT_TRUE(calc.engine.FirstOperand == Operand(3.5));
+    calc.reset();
+    EXPECT_EQ(keypad.Readout, loc("0,"));
+    EXPECT_FALSE(keypad.PointKeyed);
+    EXPECT_EQ(text(keypad.state), "NONE");
+    EXPECT_EQ(calc.OperandCount, 0);
+    EXPECT_EQ(calc.PendingOperator, " ");
+    EXPECT_TRUE(calc.FirstOperand == Operand(3.5));
 
     pressKeys(calc, "1,");
-    calc.engine.clearOperands();
-    EXPECT_EQ(calc.keypad.Readout, loc("0,"));
-    EXPECT_TRUE(calc.engine.FirstOperand == Operand(0.0));
-    EXPECT_TRUE(calc.engine.SecondOperand == Operand(0.0));
+    calc.clearOperands();
+    EXPECT_EQ(keypad.Readout, loc("0,"));
+    EXPECT_TRUE(calc.FirstOperand == Operand(0.0));
+    EXPECT_TRUE(calc.SecondOperand == Operand(0.0));
 }
 
 // Amounts too long for a double, and results beyond its range, are refused with error 6; the
@@ -263,15 +268,16 @@ std::vector<OverflowCase> overflowCases() {
 TEST_P(CalculatorEngineTest, OverflowIsRefusedAndTheCalculationGoesOn) {
     for (const OverflowCase& c : overflowCases()) {
         SCOPED_TRACE(c.name);
-        Calculator calc(sep());
+        AmountKeypad keypad(sep());
+        CalculatorEngine calc(keypad);
         EXPECT_EQ(pressKeys(calc, c.keys), c.refused);
-        EXPECT_EQ(calc.keypad.Readout, loc(c.readout));
-        EXPECT_EQ(text(calc.keypad.state), "OPS");
-        EXPECT_EQ(calc.engine.OperandCount, 1);
+        EXPECT_EQ(keypad.Readout, loc(c.readout));
+        EXPECT_EQ(text(keypad.state), "OPS");
+        EXPECT_EQ(calc.OperandCount, 1);
 
         EXPECT_TRUE(pressKeys(calc, c.thenKeys).empty())
             << "no further refusal once the values fit";
-        EXPECT_EQ(calc.keypad.Readout, loc(c.thenReadout));
+        EXPECT_EQ(keypad.Readout, loc(c.thenReadout));
     }
 }
 
@@ -411,7 +417,8 @@ TEST_P(CalculatorEngineTest, RandomSequencesFollowTheDocumentedRules) {
     int results = 0;
     for (std::uint32_t seed = 1; seed <= 400; ++seed) {
         std::mt19937 rng(seed);
-        Calculator calc(sep());
+        AmountKeypad keypad(sep());
+        CalculatorEngine calc(keypad);
         DocumentedRules rules(sep());
         std::string keyed;
         std::string problem;
@@ -431,11 +438,11 @@ TEST_P(CalculatorEngineTest, RandomSequencesFollowTheDocumentedRules) {
             const std::optional<Refusal> expected = rules.press(key);
             if (expected) ++refusals;
             if (std::holds_alternative<double>(rules.first)) ++results;
-            const std::string& r = calc.keypad.Readout;
+            const std::string& r = keypad.Readout;
             std::string lower = r;
             std::transform(lower.begin(), lower.end(), lower.begin(),
                            [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-            const CalculatorEngine& eng = calc.engine;
+            const CalculatorEngine& eng = calc;
             if (r != "-" && !parseLocaleNumber(r, sep()))
                 problem = "readout '" + r + "' is not a number";
             else if (lower.find("inf") != std::string::npos ||
@@ -443,10 +450,10 @@ TEST_P(CalculatorEngineTest, RandomSequencesFollowTheDocumentedRules) {
                 problem = "readout '" + r + "' shows a non-number";
             else if (r != rules.readout)
                 problem = "readout '" + r + "', the rules give '" + rules.readout + "'";
-            else if (calc.keypad.state != rules.state)
-                problem = "state " + std::string(text(calc.keypad.state)) + ", the rules give " +
+            else if (keypad.state != rules.state)
+                problem = "state " + std::string(text(keypad.state)) + ", the rules give " +
                           std::string(text(rules.state));
-            else if (calc.keypad.PointKeyed != rules.pointKeyed)
+            else if (keypad.PointKeyed != rules.pointKeyed)
                 problem = "point keyed differs from the rules";
             else if (eng.OperandCount != rules.count)
                 problem = "operand count " + std::to_string(eng.OperandCount) +

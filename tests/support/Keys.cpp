@@ -57,7 +57,7 @@ void press(AmountKeypad& keypad, std::string_view key) {
         throw std::invalid_argument("no key '" + std::string(key) + "'");
 }
 
-std::optional<Refusal> press(Calculator& calculator, std::string_view key) {
+std::optional<Refusal> press(CalculatorEngine& calculator, std::string_view key) {
     if (isOperatorKey(key)) {
         const std::optional<Refusal> refused = calculator.operatorKey(key);
         if (refused) calculator.goOn();
@@ -66,11 +66,11 @@ std::optional<Refusal> press(Calculator& calculator, std::string_view key) {
     if (key == "C")
         calculator.cancel();  // the operands too
     else
-        press(calculator.keypad, key);
+        press(calculator.keypad(), key);
     return std::nullopt;
 }
 
-std::vector<Refusal> pressKeys(Calculator& calculator, std::string_view keys) {
+std::vector<Refusal> pressKeys(CalculatorEngine& calculator, std::string_view keys) {
     std::vector<Refusal> refused;
     for (const std::string& key : keySequence(keys))
         if (const std::optional<Refusal> refusal = press(calculator, key))

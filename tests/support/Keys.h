@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calculator/Calculator.h"
+#include "calculator/CalculatorEngine.h"
 #include "conversion/AmountKeypad.h"
 
 namespace quorvel::test {
@@ -33,12 +33,13 @@ inline constexpr std::array<std::string_view, 18> CalculatorKeys{
 // std::invalid_argument for any other text.
 void press(AmountKeypad& keypad, std::string_view key);
 
-// Presses one key on the calculator: the keypad's keys, C and CE, or an operator. An operator key
+// Presses one key on the calculator, an engine and its keypad: the keypad's keys, C and CE, or an
+// operator. An operator key
 // the engine refuses is finished at once with goOn(), as the window does once its message box is
 // closed; the refusal is returned. Throws std::invalid_argument for a text that is no key.
-std::optional<Refusal> press(Calculator& calculator, std::string_view key);
+std::optional<Refusal> press(CalculatorEngine& calculator, std::string_view key);
 
 // Presses every key of a sequence (keySequence) on the calculator; what was refused, in order.
-std::vector<Refusal> pressKeys(Calculator& calculator, std::string_view keys);
+std::vector<Refusal> pressKeys(CalculatorEngine& calculator, std::string_view keys);
 
 }  // namespace quorvel::test
