@@ -27,34 +27,6 @@ public:
     // Builds the window and runs its load sequence for the target already in the context.
     CalculatorWindow(AppContext& context, Navigator& navigator);
 
-    // The client area below the menu bar, 3270 x 4845 twips, which holds every control.
-    QWidget* client;
-    QMenuBar* menuBar;
-
-    Keypad* keys;                            // Number(0) .. Number(9), Cancel and Decimal
-    std::array<QPushButton*, 5> Operator{};  // "/", "+", "X", "-", "="
-    QPushButton* CancelEntry;
-    std::array<QLabel*, 18> keyFrames{};  // Image1 .. Image18
-    QLabel* Readout;
-    QLabel* lbl1;
-    QLabel* ReadOut2;
-    QLabel* lbl2;
-    std::array<QWidget*, 4> lines{};  // Line1 .. Line4
-    QLabel* Image19;                  // the European flag
-    QLabel* lblResultat;
-    QCheckBox* Check1;                     // Permuter
-    std::array<QLabel*, 3> targetFlags{};  // Image20, Image21, Image22, by target
-    QTimer* Timer1;
-
-    QMenu* cmdProgramme;
-    QAction* cmdFranc;
-    QAction* cmdDollar;
-    QAction* cmdMark;
-    QAction* cmdBarre1;
-    QAction* cmdReduire;
-    QAction* cmdBarre2;
-    QAction* cmdQuitter;
-
     // The load sequence, also the window's reset: centring the first time only, Timer1 at
     // 100 ms, the target's rate read afresh (each failure reported), labels, menu entries and
     // flag of the target, engine and readout reset.
@@ -88,6 +60,34 @@ private:
     void showTarget(const CalcTargetInfo& target);
     void setLabels(const ReadoutLabels& labels);
     std::optional<CalcTargetInfo> target() const;
+
+    // The client area below the menu bar, 3270 x 4845 twips, which holds every control.
+    QWidget* client;
+    QMenuBar* menuBar;
+
+    Keypad* keys;                            // Number(0) .. Number(9), Cancel and Decimal
+    std::array<QPushButton*, 5> Operator{};  // "/", "+", "X", "-", "="
+    QPushButton* CancelEntry;
+    std::array<QLabel*, 18> keyFrames{};  // Image1 .. Image18
+    QLabel* Readout;
+    QLabel* lbl1;
+    QLabel* ReadOut2;
+    QLabel* lbl2;
+    std::array<QWidget*, 4> lines{};  // Line1 .. Line4
+    QLabel* Image19;                  // the European flag
+    QLabel* lblResultat;
+    QCheckBox* Check1;                     // Permuter
+    std::array<QLabel*, 3> targetFlags{};  // Image20, Image21, Image22, by target
+    QTimer* Timer1;
+
+    QMenu* cmdProgramme;
+    QAction* cmdFranc;
+    QAction* cmdDollar;
+    QAction* cmdMark;
+    QAction* cmdBarre1;
+    QAction* cmdReduire;
+    QAction* cmdBarre2;
+    QAction* cmdQuitter;
 
     AppContext& m_context;
     Navigator& m_navigator;

@@ -42,21 +42,6 @@ public:
 
     const PanelSettings& settings() const { return m_settings; }
 
-    // The rows, in the panel's row order: value label, currency caption, flag and country name.
-    std::array<QLabel*, RateCount> valueLabels{};
-    std::array<QLabel*, RateCount> captionLabels{};
-    std::array<QLabel*, RateCount> flagPictures{};
-    std::array<QLabel*, RateCount> countryLabels{};
-
-    QLabel* baseFlag;
-    QLabel* Label39;
-    QLabel* Label40;
-    QLabel* Readout;
-    Keypad* keys;  // Number(0) .. Number(9), Cancel and Decimal
-    QPushButton* cmdImprimer;
-    QPushButton* cmdQuitter;
-    QTimer* Timer1;
-
     // Opening: centres the window, starts Timer1, initialises the keypad and reads the rates,
     // each step reported on failure before the next one runs.
     void onLoad();
@@ -71,6 +56,21 @@ private:
     void buildRows();
     void buildLeftColumn();
     void wire();
+
+    // The rows, in the panel's row order: value label, currency caption, flag and country name.
+    std::array<QLabel*, RateCount> valueLabels{};
+    std::array<QLabel*, RateCount> captionLabels{};
+    std::array<QLabel*, RateCount> flagPictures{};
+    std::array<QLabel*, RateCount> countryLabels{};
+
+    QLabel* baseFlag;
+    QLabel* Label39;
+    QLabel* Label40;
+    QLabel* Readout;
+    Keypad* keys;  // Number(0) .. Number(9), Cancel and Decimal
+    QPushButton* cmdImprimer;
+    QPushButton* cmdQuitter;
+    QTimer* Timer1;
 
     const PanelSettings& m_settings;
     AppContext& m_context;

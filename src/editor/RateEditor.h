@@ -25,20 +25,6 @@ public:
     // labels are filled, every failure reported.
     RateEditor(AppContext& context, Navigator& navigator);
 
-    // Rows 1..19 in table order (FFR .. JPY) at index row - 1.
-    std::array<QRadioButton*, RateCount> Option{};   // Option1 .. Option19
-    std::array<RateLabel*, RateCount> rateLabels{};  // lblFFR .. lblJPY
-    std::array<QLabel*, RateCount> captions{};
-    std::array<QLabel*, RateCount> flags{};
-    std::array<QLabel*, RateCount> countries{};
-    QLabel* emblem;
-    QLabel* explanation;
-    Keypad* keys;  // Number(0) .. Number(9), Cancel and Decimal
-    QPushButton* cmdImprimer;
-    QPushButton* cmdEnregistrer;
-    QPushButton* cmdQuitter;
-    QLabel* Readout;  // never visible: the entry being keyed
-
     // The explanatory text, with its two blanks after the first word.
     static const QString ExplanationText;
     // The question asked by Quitter while keyed rates are unsaved (five leading blanks).
@@ -63,6 +49,20 @@ private:
     bool save();
     void showLabels();
     void showColours();
+
+    // Rows 1..19 in table order (FFR .. JPY) at index row - 1.
+    std::array<QRadioButton*, RateCount> Option{};   // Option1 .. Option19
+    std::array<RateLabel*, RateCount> rateLabels{};  // lblFFR .. lblJPY
+    std::array<QLabel*, RateCount> captions{};
+    std::array<QLabel*, RateCount> flags{};
+    std::array<QLabel*, RateCount> countries{};
+    QLabel* emblem;
+    QLabel* explanation;
+    Keypad* keys;  // Number(0) .. Number(9), Cancel and Decimal
+    QPushButton* cmdImprimer;
+    QPushButton* cmdEnregistrer;
+    QPushButton* cmdQuitter;
+    QLabel* Readout;  // never visible: the entry being keyed
 
     AppContext& m_context;
     Navigator& m_navigator;

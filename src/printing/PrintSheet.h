@@ -19,14 +19,6 @@ public:
     // Builds the sheet and runs its Load: centred, filled from context.printRequest.
     PrintSheet(AppContext& context, Navigator& navigator);
 
-    // Rows 1..19: country Label1..Label19, figure box lblFFR..lblJPY, caption Label20..Label38.
-    std::array<QLabel*, RateCount> countryLabels{};
-    std::array<QLabel*, RateCount> figureBoxes{};
-    std::array<QLabel*, RateCount> captionLabels{};
-    QLabel* Label39;
-    QPushButton* cmdAnnuler;
-    QPushButton* cmdImprimer;
-
     // Centres the sheet and copies the print request into its labels, as the texts stand.
     void onLoad();
     // Back to the opener without printing.
@@ -39,6 +31,14 @@ private:
     void buildRows();
     void wire();
     void goBack();
+
+    // Rows 1..19: country Label1..Label19, figure box lblFFR..lblJPY, caption Label20..Label38.
+    std::array<QLabel*, RateCount> countryLabels{};
+    std::array<QLabel*, RateCount> figureBoxes{};
+    std::array<QLabel*, RateCount> captionLabels{};
+    QLabel* Label39;
+    QPushButton* cmdAnnuler;
+    QPushButton* cmdImprimer;
 
     AppContext& m_context;
     Navigator& m_navigator;

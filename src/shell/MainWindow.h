@@ -22,14 +22,6 @@ public:
     // The title caption, 118 characters with its runs of blanks.
     static const QString TitleCaption;
 
-    QPushButton* Command1;
-    QLabel* Command1Text;  // the caption drawn on three centred lines inside the disabled button
-    QPushButton* cmdCalculette;
-    QPushButton* cmdConversion;
-    QPushButton* cmdMAJ;
-    QPushButton* cmdQuitter;
-    std::array<QLabel*, 20> flags{};  // in CurrencyTable order
-
     void onLoad();
     void onCmdCalculetteClicked();
     void onCmdConversionClicked();
@@ -42,6 +34,14 @@ public:
 
 private:
     void wire();
+
+    QPushButton* Command1;
+    QLabel* Command1Text;  // the caption drawn on three centred lines inside the disabled button
+    QPushButton* cmdCalculette;
+    QPushButton* cmdConversion;
+    QPushButton* cmdMAJ;
+    QPushButton* cmdQuitter;
+    std::array<QLabel*, 20> flags{};  // in CurrencyTable order
 
     AppContext& m_context;
     Navigator& m_navigator;

@@ -33,9 +33,15 @@ constexpr CalcTarget Mark = CalcTarget::Mark;
 
 using test::keys;
 
+// The flags of the three targets, Image20 to Image22, by target index.
+std::array<QLabel*, 3> targetFlags(CalculatorWindow& window) {
+    return {test::child<QLabel>(window, "Image20"), test::child<QLabel>(window, "Image21"),
+            test::child<QLabel>(window, "Image22")};
+}
+
 QString tick(CalculatorWindow& window) {
     window.onTimer1Tick();
-    return window.ReadOut2->text();
+    return test::child<QLabel>(window, "ReadOut2")->text();
 }
 
 void clickPermuter(CalculatorWindow& window) { test::click(window, "Check1"); }
@@ -75,20 +81,22 @@ TEST(CalculatorWindow, OpensOnTheTargetWithItsLabelsEntryAndFlag) {
         OpenCalculator open(c.target);
         CalculatorWindow& w = *open.window;
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
-        EXPECT_EQ(w.lbl1->text(), QStringLiteral("Euros"));
-        EXPECT_EQ(w.lbl2->text(), QLatin1String(c.lbl2));
-        for (QAction* entry : {w.cmdFranc, w.cmdDollar, w.cmdMark})
+        EXPECT_EQ(test::child<QLabel>(w, "lbl1")->text(), QStringLiteral("Euros"));
+        EXPECT_EQ(test::child<QLabel>(w, "lbl2")->text(), QLatin1String(c.lbl2));
+        for (QAction* entry :
+             {test::child<QAction>(w, "cmdFranc"), test::child<QAction>(w, "cmdDollar"),
+              test::child<QAction>(w, "cmdMark")})
             EXPECT_EQ(entry->isEnabled(), entry->objectName() != QLatin1String(c.disabledEntry))
                 << entry->objectName().toStdString();
-        for (QLabel* flag : w.targetFlags)
+        for (QLabel* flag : targetFlags(w))
             EXPECT_EQ(flag->isVisible(), flag->objectName() == QLatin1String(c.flag))
                 << flag->objectName().toStdString();
-        EXPECT_TRUE(w.Image19->isVisible());
-        EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
+        EXPECT_TRUE(test::child<QLabel>(w, "Image19")->isVisible());
+        EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("0,"));
         EXPECT_EQ(test::child<QPushButton>(w, "Decimal")->text(), QStringLiteral(","));
-        EXPECT_FALSE(w.Check1->isChecked());
-        EXPECT_TRUE(w.Timer1->isActive());
-        EXPECT_EQ(w.Timer1->interval(), 100);
+        EXPECT_FALSE(test::child<QCheckBox>(w, "Check1")->isChecked());
+        EXPECT_TRUE(test::child<QTimer>(w, "Timer1")->isActive());
+        EXPECT_EQ(test::child<QTimer>(w, "Timer1")->interval(), 100);
         // Only the target's rate is read.
         for (int position = 1; position <= 3; ++position) {
             const std::optional<double> rate = open.t.context.rateStore.rate(position);
@@ -98,7 +106,7 @@ TEST(CalculatorWindow, OpensOnTheTargetWithItsLabelsEntryAndFlag) {
                 EXPECT_FALSE(rate) << position;
         }
         // The design text stands until the first tick.
-        EXPECT_EQ(w.ReadOut2->text(), QStringLiteral("0,"));
+        EXPECT_EQ(test::child<QLabel>(w, "ReadOut2")->text(), QStringLiteral("0,"));
         EXPECT_EQ(tick(w), QStringLiteral("0"));
     }
 }
@@ -120,9 +128,9 @@ TEST(CalculatorWindow, ConvertsTheReadoutInBothDirections) {
         OpenCalculator open(Franc);
         CalculatorWindow& w = *open.window;
         if (c.permuted) clickPermuter(w);
-        ASSERT_EQ(w.Check1->isChecked(), c.permuted);
+        ASSERT_EQ(test::child<QCheckBox>(w, "Check1")->isChecked(), c.permuted);
         keys(w, c.keys);
-        EXPECT_EQ(w.Readout->text(), QLatin1String(c.readout));
+        EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QLatin1String(c.readout));
         EXPECT_EQ(tick(w), QLatin1String(c.readout2));
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
     }
@@ -131,13 +139,13 @@ TEST(CalculatorWindow, ConvertsTheReadoutInBothDirections) {
 TEST(CalculatorWindow, AWindowWithAPointSeparatorShowsPointsButTheNegativeTextKeepsItsComma) {
     OpenCalculator open(Franc, test::ratesFileWith({{FFR, "6.5"}}), ".");
     CalculatorWindow& w = *open.window;
-    EXPECT_EQ(w.Readout->text(), QStringLiteral("0."));
+    EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("0."));
     EXPECT_EQ(test::child<QPushButton>(w, "Decimal")->text(), QStringLiteral("."));
     clickPermuter(w);
     keys(w, "1 0 0");
     EXPECT_EQ(tick(w), QStringLiteral("15.3846"));
     keys(w, "- 1 0 0 0 =");
-    EXPECT_EQ(w.Readout->text(), QStringLiteral("-900"));
+    EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("-900"));
     EXPECT_EQ(tick(w), QStringLiteral("0,"));
 }
 
@@ -165,21 +173,22 @@ TEST(CalculatorWindow, PermuterClearsTheCalculationAndNamesTheCurrenciesByDirect
         keys(w, "5 +");
 
         clickPermuter(w);
-        EXPECT_TRUE(w.Check1->isChecked());
-        EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
-        EXPECT_EQ(w.ReadOut2->text(), QStringLiteral("0"));
-        EXPECT_EQ(w.lbl1->text(), QLatin1String(c.word));
-        EXPECT_EQ(w.lbl2->text(), QStringLiteral("Euros"));
-        EXPECT_EQ(w.ReadOut2->accessibleDescription(), QStringLiteral("Euros"));
+        EXPECT_TRUE(test::child<QCheckBox>(w, "Check1")->isChecked());
+        EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("0,"));
+        EXPECT_EQ(test::child<QLabel>(w, "ReadOut2")->text(), QStringLiteral("0"));
+        EXPECT_EQ(test::child<QLabel>(w, "lbl1")->text(), QLatin1String(c.word));
+        EXPECT_EQ(test::child<QLabel>(w, "lbl2")->text(), QStringLiteral("Euros"));
+        EXPECT_EQ(test::child<QLabel>(w, "ReadOut2")->accessibleDescription(),
+                  QStringLiteral("Euros"));
         // The pending "+" and its operand are gone: 3 = starts afresh.
         keys(w, "3 =");
-        EXPECT_EQ(w.Readout->text(), QStringLiteral("3,"));
+        EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("3,"));
 
         clickPermuter(w);
-        EXPECT_FALSE(w.Check1->isChecked());
-        EXPECT_EQ(w.lbl1->text(), QStringLiteral("Euros"));
-        EXPECT_EQ(w.lbl2->text(), QLatin1String(c.word));
-        EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
+        EXPECT_FALSE(test::child<QCheckBox>(w, "Check1")->isChecked());
+        EXPECT_EQ(test::child<QLabel>(w, "lbl1")->text(), QStringLiteral("Euros"));
+        EXPECT_EQ(test::child<QLabel>(w, "lbl2")->text(), QLatin1String(c.word));
+        EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("0,"));
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
     }
 }
@@ -189,18 +198,19 @@ TEST(CalculatorWindow, CKeepsTheDirectionAndItsLabelsAndReadsTheRateAgain) {
     CalculatorWindow& w = *open.window;
     keys(w, "1 0 +");
     keys(w, "C");
-    EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
-    EXPECT_EQ(w.lbl2->text(), QStringLiteral("Dollar"));
+    EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("0,"));
+    EXPECT_EQ(test::child<QLabel>(w, "lbl2")->text(), QStringLiteral("Dollar"));
     keys(w, "4 =");
-    EXPECT_EQ(w.Readout->text(), QStringLiteral("4,")) << "C drops the pending operation";
+    EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("4,"))
+        << "C drops the pending operation";
 
     clickPermuter(w);
     keys(w, "5");
     open.t.folder.write("6.5\r\n2\r\n");
     keys(w, "C");
-    EXPECT_TRUE(w.Check1->isChecked());
-    EXPECT_EQ(w.lbl1->text(), QStringLiteral("Dollars"));
-    EXPECT_EQ(w.lbl2->text(), QStringLiteral("Euros"));
+    EXPECT_TRUE(test::child<QCheckBox>(w, "Check1")->isChecked());
+    EXPECT_EQ(test::child<QLabel>(w, "lbl1")->text(), QStringLiteral("Dollars"));
+    EXPECT_EQ(test::child<QLabel>(w, "lbl2")->text(), QStringLiteral("Euros"));
     keys(w, "1 0");
     EXPECT_EQ(tick(w), QStringLiteral("5")) << "divided by the dollar rate read again";
 }
@@ -215,23 +225,24 @@ TEST(CalculatorWindow, ACurrencyEntrySwitchesTheTargetAndTurnsPermuterOff) {
         const QString before = tick(w);
         keys(w, "+ 2");
 
-        w.cmdDollar->trigger();
+        test::child<QAction>(w, "cmdDollar")->trigger();
         EXPECT_EQ(open.t.context.calcTarget, Dollar);
-        EXPECT_FALSE(w.Check1->isChecked());
-        EXPECT_EQ(w.lbl1->text(), QStringLiteral("Euros"));
-        EXPECT_EQ(w.lbl2->text(), QStringLiteral("Dollar"));
-        EXPECT_TRUE(w.cmdFranc->isEnabled());
-        EXPECT_FALSE(w.cmdDollar->isEnabled());
-        EXPECT_TRUE(w.cmdMark->isEnabled());
-        EXPECT_FALSE(w.targetFlags[0]->isVisible());
-        EXPECT_TRUE(w.targetFlags[1]->isVisible());
-        EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
+        EXPECT_FALSE(test::child<QCheckBox>(w, "Check1")->isChecked());
+        EXPECT_EQ(test::child<QLabel>(w, "lbl1")->text(), QStringLiteral("Euros"));
+        EXPECT_EQ(test::child<QLabel>(w, "lbl2")->text(), QStringLiteral("Dollar"));
+        EXPECT_TRUE(test::child<QAction>(w, "cmdFranc")->isEnabled());
+        EXPECT_FALSE(test::child<QAction>(w, "cmdDollar")->isEnabled());
+        EXPECT_TRUE(test::child<QAction>(w, "cmdMark")->isEnabled());
+        EXPECT_FALSE(targetFlags(w)[0]->isVisible());
+        EXPECT_TRUE(targetFlags(w)[1]->isVisible());
+        EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("0,"));
         EXPECT_EQ(open.t.context.rateStore.rate(2), 1.1789);
         // Turning Permuter off runs its click, which writes "0"; left off, ReadOut2 waits for
         // the next tick.
-        EXPECT_EQ(w.ReadOut2->text(), permuted ? QStringLiteral("0") : before);
+        EXPECT_EQ(test::child<QLabel>(w, "ReadOut2")->text(),
+                  permuted ? QStringLiteral("0") : before);
         keys(w, "1 0 =");
-        EXPECT_EQ(w.Readout->text(), QStringLiteral("10,"));
+        EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("10,"));
         EXPECT_EQ(tick(w), QStringLiteral("11,789"));
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
     }
@@ -254,13 +265,13 @@ TEST(CalculatorWindow, StaysWhereTheUserMovedItUntilQuitter) {
     EXPECT_EQ(w.pos(), moved) << "C";
     clickPermuter(w);
     EXPECT_EQ(w.pos(), moved) << "Permuter";
-    w.cmdMark->trigger();
+    test::child<QAction>(w, "cmdMark")->trigger();
     EXPECT_EQ(w.pos(), moved) << "a currency entry";
 
-    w.cmdQuitter->trigger();
+    test::child<QAction>(w, "cmdQuitter")->trigger();
     EXPECT_EQ(w.WindowCentred, 0);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(test::child<QTimer>(w, "Timer1")->isActive());
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
 }
 
@@ -283,14 +294,14 @@ TEST(CalculatorWindow, TheMainWindowsPopupSetsTheTargetBeforeTheCalculatorLoads)
     auto* calc = qobject_cast<CalculatorWindow*>(find("frmCalc"));
     ASSERT_NE(calc, nullptr);
     EXPECT_EQ(find("frmSommaire"), nullptr);
-    EXPECT_EQ(calc->lbl2->text(), QStringLiteral("Dollar"));
+    EXPECT_EQ(test::child<QLabel>(*calc, "lbl2")->text(), QStringLiteral("Dollar"));
     EXPECT_EQ(t.context.rateStore.rate(2), 1.1789);
     keys(*calc, "1 0");
     EXPECT_EQ(tick(*calc), QStringLiteral("11,789"));
 
     // Moved, quit, and opened again for the mark: centred again, on the new target.
     calc->move(5, 5);
-    calc->cmdQuitter->trigger();
+    test::child<QAction>(*calc, "cmdQuitter")->trigger();
     main = qobject_cast<MainWindow*>(find("frmSommaire"));
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(find("frmCalc"), nullptr);
@@ -300,8 +311,8 @@ TEST(CalculatorWindow, TheMainWindowsPopupSetsTheTargetBeforeTheCalculatorLoads)
     const QSize outer = calc->size();
     EXPECT_EQ(calc->frameGeometry().topLeft(),
               QPoint((1000 - outer.width()) / 2, (700 - outer.height()) / 2));
-    EXPECT_EQ(calc->lbl2->text(), QStringLiteral("Marks"));
-    EXPECT_EQ(calc->Readout->text(), QStringLiteral("0,"));
+    EXPECT_EQ(test::child<QLabel>(*calc, "lbl2")->text(), QStringLiteral("Marks"));
+    EXPECT_EQ(test::child<QLabel>(*calc, "Readout")->text(), QStringLiteral("0,"));
     EXPECT_TRUE(t.dialogs.boxes.empty());
 }
 
@@ -326,10 +337,10 @@ TEST(CalculatorWindow, AMissingRatesFileIsReportedByTargetAndTheCalculatorStaysU
         CalculatorWindow w(t.context, navigator);
         w.show();
         EXPECT_EQ(t.dialogs.errorNumbers(), c.reports);
-        EXPECT_EQ(w.lbl1->text(), QStringLiteral("Euros"));
-        EXPECT_EQ(w.lbl2->text(), QLatin1String(c.lbl2));
-        EXPECT_FALSE(w.targetFlags[calcTargetIndex(c.target)]->isHidden());
-        EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
+        EXPECT_EQ(test::child<QLabel>(w, "lbl1")->text(), QStringLiteral("Euros"));
+        EXPECT_EQ(test::child<QLabel>(w, "lbl2")->text(), QLatin1String(c.lbl2));
+        EXPECT_FALSE(targetFlags(w)[calcTargetIndex(c.target)]->isHidden());
+        EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("0,"));
         keys(w, "2 1");
         EXPECT_EQ(tick(w), c.target == Mark ? QStringLiteral("4200") : QStringLiteral("42"));
         EXPECT_EQ(t.dialogs.errorNumbers(), c.reports) << "the tick converts without a report";
@@ -344,7 +355,7 @@ TEST(CalculatorWindow, AFailingTickIsReportedOncePerFailingStateAndKeepsReadOut2
     w.show();
     clickPermuter(w);
     ASSERT_EQ(t.dialogs.errorNumbers(), (std::vector<int>{53, 52, 53, 52}));
-    ASSERT_EQ(w.ReadOut2->text(), QStringLiteral("0"));
+    ASSERT_EQ(test::child<QLabel>(w, "ReadOut2")->text(), QStringLiteral("0"));
 
     // No rate was ever read: dividing by it fails, reported once, not every 100 ms.
     for (int i = 0; i < 5; ++i) EXPECT_EQ(tick(w), QStringLiteral("0"));
@@ -416,7 +427,7 @@ TEST(CalculatorWindow, WhileTheDivisionBoxIsUpTheReadoutStillHoldsTheOperandKeye
     std::vector<std::string> shownUnderTheBox;
     dialogs.whileOpen = [&] {
         w.onTimer1Tick();
-        shownUnderTheBox.push_back(w.ReadOut2->text().toStdString());
+        shownUnderTheBox.push_back(test::child<QLabel>(w, "ReadOut2")->text().toStdString());
     };
 
     keys(w, "8 / 0 =");
@@ -425,7 +436,7 @@ TEST(CalculatorWindow, WhileTheDivisionBoxIsUpTheReadoutStillHoldsTheOperandKeye
     // The key's handling waits for the box: its ticks convert the 0 keyed, not the 8 written
     // back once the box has closed.
     EXPECT_EQ(shownUnderTheBox, std::vector<std::string>{"0"});
-    EXPECT_EQ(w.Readout->text(), QStringLiteral("8,"));
+    EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("8,"));
     EXPECT_EQ(tick(w), QStringLiteral("52"));
 }
 
@@ -433,9 +444,9 @@ TEST(CalculatorWindow, ReduireMinimisesAndTheTicksGoOn) {
     OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     keys(w, "2");
-    w.cmdReduire->trigger();
+    test::child<QAction>(w, "cmdReduire")->trigger();
     EXPECT_TRUE(w.isMinimized());
-    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_TRUE(test::child<QTimer>(w, "Timer1")->isActive());
     EXPECT_EQ(tick(w), QStringLiteral("13"));
     EXPECT_TRUE(open.navigator.calls.empty());
 }
@@ -464,29 +475,32 @@ TEST(CalculatorWindow, LayoutFollowsTheTwips) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
-        QWidget* control = test::child(*w.client, c.control);
+        QWidget* control = test::child(*test::child<QWidget>(w, "client"), c.control);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->geometry(), twipsRect(c.left, c.top, c.width, c.height));
     }
     // The corner lines: a vertical one on the left, a horizontal one below.
     for (const char* name : {"Line1", "Line3"})
-        EXPECT_EQ(test::child(*w.client, name)->width(), 1) << name;
-    EXPECT_EQ(w.lines[0]->geometry().topLeft(), QPoint(px(2220), px(3180)));
-    EXPECT_EQ(w.lines[1]->geometry().topLeft(), QPoint(px(2220), px(3480)));
-    EXPECT_EQ(w.lines[1]->width(), px(3180) - px(2220) + 1);
-    EXPECT_EQ(w.lines[3]->geometry().topLeft(), QPoint(px(2220), px(4200)));
+        EXPECT_EQ(test::child(*test::child<QWidget>(w, "client"), name)->width(), 1) << name;
+    EXPECT_EQ(test::child(w, "Line1")->geometry().topLeft(), QPoint(px(2220), px(3180)));
+    EXPECT_EQ(test::child(w, "Line2")->geometry().topLeft(), QPoint(px(2220), px(3480)));
+    EXPECT_EQ(test::child(w, "Line2")->width(), px(3180) - px(2220) + 1);
+    EXPECT_EQ(test::child(w, "Line4")->geometry().topLeft(), QPoint(px(2220), px(4200)));
 
     // Below the menu bar, the client area has its size, and the window no more.
-    EXPECT_EQ(w.client->size(), twipsSize(3270, 4845));
-    EXPECT_EQ(w.client->y(), w.menuBar->geometry().bottom() + 1);
-    EXPECT_EQ(w.size(), QSize(w.client->width(), w.client->y() + w.client->height()));
+    EXPECT_EQ(test::child<QWidget>(w, "client")->size(), twipsSize(3270, 4845));
+    EXPECT_EQ(test::child<QWidget>(w, "client")->y(),
+              test::child<QMenuBar>(w, "menuBar")->geometry().bottom() + 1);
+    EXPECT_EQ(w.size(), QSize(test::child<QWidget>(w, "client")->width(),
+                              test::child<QWidget>(w, "client")->y() +
+                                  test::child<QWidget>(w, "client")->height()));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
 }
 
 TEST(CalculatorWindow, KeyFramesLieBehindTheirKeysInTheirColours) {
     OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
-    const QObjectList& stack = w.client->children();
+    const QObjectList& stack = test::child<QWidget>(w, "client")->children();
     struct Case {
         const char* key;
         const char* frame;
@@ -500,14 +514,14 @@ TEST(CalculatorWindow, KeyFramesLieBehindTheirKeysInTheirColours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        QWidget* key = test::child(*w.client, c.key);
-        auto* frame = test::child<QLabel>(*w.client, c.frame);
+        QWidget* key = test::child(*test::child<QWidget>(w, "client"), c.key);
+        auto* frame = test::child<QLabel>(*test::child<QWidget>(w, "client"), c.frame);
         ASSERT_TRUE(key && frame);
         EXPECT_TRUE(frame->geometry().contains(key->geometry()));
         EXPECT_LT(stack.indexOf(frame), stack.indexOf(key)) << "the frame lies behind";
         EXPECT_TRUE(frame->styleSheet().contains(QLatin1String(c.colour)));
         // The frame's rim shows around the key.
-        const QImage image = w.client->grab(frame->geometry()).toImage();
+        const QImage image = test::child<QWidget>(w, "client")->grab(frame->geometry()).toImage();
         EXPECT_EQ(image.pixelColor(0, image.height() / 2), QColor(QLatin1String(c.colour)));
     }
 }
@@ -531,7 +545,7 @@ TEST(CalculatorWindow, KeysFollowEachOtherRowByRow) {
     }
     EXPECT_EQ(chain, rows);
     QStringList children;
-    for (QObject* child : w.client->children())
+    for (QObject* child : test::child<QWidget>(w, "client")->children())
         if (qobject_cast<QPushButton*>(child)) children << child->objectName();
     EXPECT_EQ(children, rows);
 }
@@ -549,7 +563,8 @@ TEST(CalculatorWindow, FixedWindowWithTheStylesAndMenuOfItsDesign) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(w.windowIcon().isNull());
 
-    for (QLabel* display : {w.Readout, w.ReadOut2}) {
+    for (QLabel* display :
+         {test::child<QLabel>(w, "Readout"), test::child<QLabel>(w, "ReadOut2")}) {
         EXPECT_EQ(display->palette().color(QPalette::WindowText), QColor(0, 255, 0));
         EXPECT_EQ(display->palette().color(QPalette::Window), QColor(0, 0, 0));
         EXPECT_TRUE(display->autoFillBackground());
@@ -558,40 +573,43 @@ TEST(CalculatorWindow, FixedWindowWithTheStylesAndMenuOfItsDesign) {
         EXPECT_EQ(display->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         EXPECT_NE(display->frameShape(), QFrame::NoFrame);
     }
-    for (QLabel* name : {w.lbl1, w.lbl2}) {
+    for (QLabel* name : {test::child<QLabel>(w, "lbl1"), test::child<QLabel>(w, "lbl2")}) {
         EXPECT_EQ(name->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         EXPECT_EQ(name->font().pixelSize(), pixelSize(9.75));
         EXPECT_TRUE(name->font().bold());
     }
-    EXPECT_FALSE(w.lblResultat->font().bold());
-    EXPECT_TRUE(w.Check1->text().isEmpty());
-    EXPECT_EQ(test::accessibleName(w.Check1), QStringLiteral("Permuter"));
-    EXPECT_EQ(w.ReadOut2->accessibleDescription(), QStringLiteral("Francs"));
-    EXPECT_EQ(w.Readout->accessibleDescription(), QStringLiteral("Euros"));
-    EXPECT_EQ(test::accessibleName(w.Image19), QStringLiteral("CEE"));
-    EXPECT_EQ(test::accessibleName(w.targetFlags[0]), QStringLiteral("France"));
+    EXPECT_FALSE(test::child<QLabel>(w, "lblResultat")->font().bold());
+    EXPECT_TRUE(test::child<QCheckBox>(w, "Check1")->text().isEmpty());
+    EXPECT_EQ(test::accessibleName(test::child<QCheckBox>(w, "Check1")),
+              QStringLiteral("Permuter"));
+    EXPECT_EQ(test::child<QLabel>(w, "ReadOut2")->accessibleDescription(),
+              QStringLiteral("Francs"));
+    EXPECT_EQ(test::child<QLabel>(w, "Readout")->accessibleDescription(), QStringLiteral("Euros"));
+    EXPECT_EQ(test::accessibleName(test::child<QLabel>(w, "Image19")), QStringLiteral("CEE"));
+    EXPECT_EQ(test::accessibleName(targetFlags(w)[0]), QStringLiteral("France"));
 
     const char* captions[] = {"/", "+", "X", "-", "="};
-    for (std::size_t i = 0; i < w.Operator.size(); ++i) {
-        EXPECT_EQ(w.Operator[i]->objectName(), QStringLiteral("Operator(%1)").arg(i));
-        EXPECT_EQ(w.Operator[i]->text(), QLatin1String(captions[i]));
+    for (std::size_t i = 0; i < std::size(captions); ++i) {
+        const std::string name = "Operator(" + std::to_string(i) + ")";
+        EXPECT_EQ(test::child<QPushButton>(w, name)->text(), QLatin1String(captions[i])) << name;
     }
-    for (QPushButton* key : w.client->findChildren<QPushButton*>()) {
+    for (QPushButton* key : test::child<QWidget>(w, "client")->findChildren<QPushButton*>()) {
         SCOPED_TRACE(key->objectName().toStdString());
         EXPECT_EQ(key->font().pixelSize(), pixelSize(9.75));
         EXPECT_TRUE(key->font().bold());
     }
-    EXPECT_EQ(w.Timer1->objectName(), QStringLiteral("Timer1"));
+    EXPECT_EQ(test::child<QTimer>(w, "Timer1")->objectName(), QStringLiteral("Timer1"));
 
-    EXPECT_EQ(w.menuBar->actions(), QList<QAction*>{w.cmdProgramme->menuAction()});
-    EXPECT_EQ(w.cmdProgramme->title(), QStringLiteral("&Programme"));
+    EXPECT_EQ(test::child<QMenuBar>(w, "menuBar")->actions(),
+              QList<QAction*>{test::child<QMenu>(w, "cmdProgramme")->menuAction()});
+    EXPECT_EQ(test::child<QMenu>(w, "cmdProgramme")->title(), QStringLiteral("&Programme"));
     struct Entry {
         const char* name;
         const char* caption;  // none for a separator
     } entries[] = {{"cmdFranc", "&Franc"},    {"cmdDollar", "&Dollar"},   {"cmdMark", "&Mark"},
                    {"cmdBarre1", nullptr},    {"cmdReduire", "&Reduire"}, {"cmdBarre2", nullptr},
                    {"cmdQuitter", "&Quitter"}};
-    const QList<QAction*> actions = w.cmdProgramme->actions();
+    const QList<QAction*> actions = test::child<QMenu>(w, "cmdProgramme")->actions();
     ASSERT_EQ(actions.size(), 7);
     for (qsizetype i = 0; i < actions.size(); ++i) {
         const Entry& e = entries[i];
@@ -609,15 +627,15 @@ TEST(CalculatorWindow, EveryCaptionFitsItsControl) {
         QWidget* control;
         const char* text;
     } texts[] = {
-        {w.Readout, "0,333333333333333"},
-        {w.ReadOut2, "922337203685477,5807"},
-        {w.lbl1, "Dollars"},
-        {w.lbl1, "Francs"},
-        {w.lbl2, "Dollars"},
-        {w.lbl2, "Euros"},
-        {w.lbl2, "Marks"},
-        {w.lblResultat, "Permuter"},
-        {w.CancelEntry, "CE"},
+        {test::child<QLabel>(w, "Readout"), "0,333333333333333"},
+        {test::child<QLabel>(w, "ReadOut2"), "922337203685477,5807"},
+        {test::child<QLabel>(w, "lbl1"), "Dollars"},
+        {test::child<QLabel>(w, "lbl1"), "Francs"},
+        {test::child<QLabel>(w, "lbl2"), "Dollars"},
+        {test::child<QLabel>(w, "lbl2"), "Euros"},
+        {test::child<QLabel>(w, "lbl2"), "Marks"},
+        {test::child<QLabel>(w, "lblResultat"), "Permuter"},
+        {test::child<QPushButton>(w, "CancelEntry"), "CE"},
     };
     for (const Text& t : texts)
         EXPECT_EQ(test::captionProblem(*t.control, QString::fromUtf8(t.text)), QString())
@@ -648,8 +666,8 @@ TEST(CalculatorWindow, EnterGivesTheResultWhereverTheFocusIsAndMenuLettersActAtO
         keys(w, "1 2 + 3");
         if (c.focus) test::child(w, c.focus)->setFocus();
         test::type(w, c.key, c.modifiers);
-        EXPECT_EQ(w.Readout->text(), QStringLiteral("15"));
-        EXPECT_FALSE(w.Check1->isChecked());
+        EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("15"));
+        EXPECT_FALSE(test::child<QCheckBox>(w, "Check1")->isChecked());
     }
 
     OpenCalculator open(Franc);
@@ -658,10 +676,10 @@ TEST(CalculatorWindow, EnterGivesTheResultWhereverTheFocusIsAndMenuLettersActAtO
     // Alt+P opens the menu; its letter D chooses the dollar before any timer runs.
     QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_EQ(menu, w.cmdProgramme);
+    ASSERT_EQ(menu, test::child<QMenu>(w, "cmdProgramme"));
     QTest::keyPress(menu, Qt::Key_D);
     EXPECT_EQ(open.t.context.calcTarget, Dollar);
-    EXPECT_EQ(w.lbl2->text(), QStringLiteral("Dollar"));
+    EXPECT_EQ(test::child<QLabel>(w, "lbl2")->text(), QStringLiteral("Dollar"));
 }
 
 // Each typed key clicks its on-screen key, and that one only, whatever control has the focus,
@@ -763,7 +781,7 @@ TEST(CalculatorWindow, TypedCalculationsGiveTheTextsOfTheirClicksInBothSeparator
             CalculatorWindow& w = *open.window;
             test::activate(w);
             for (const auto& [key, modifiers] : c.keys) test::type(w, key, modifiers);
-            EXPECT_EQ(w.Readout->text(),
+            EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(),
                       QString::fromStdString(test::withSeparator(c.readout, sep)));
             EXPECT_TRUE(open.t.dialogs.boxes.empty());
         }
@@ -785,7 +803,7 @@ TEST(CalculatorWindow, AKeyTypedWhileABoxIsOpenIsTheBoxs) {
     w.show();
     test::activate(w);
     clickPermuter(w);
-    w.Timer1->stop();
+    test::child<QTimer>(w, "Timer1")->stop();
     bool answered = false;
     std::function<void()> answer = [&] {
         QWidget* box = QApplication::activeModalWidget();
@@ -809,10 +827,11 @@ TEST(CalculatorWindow, AKeyTypedWhileABoxIsOpenIsTheBoxs) {
     w.onTimer1Tick();
     EXPECT_TRUE(answered);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(w.Readout->text(), QStringLiteral("0,"));
-    EXPECT_EQ(w.Check1->isChecked(), true);
+    EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("0,"));
+    EXPECT_EQ(test::child<QCheckBox>(w, "Check1")->isChecked(), true);
     test::type(w, Qt::Key_5);
-    EXPECT_EQ(w.Readout->text(), QStringLiteral("5,")) << "once the box is gone, the keys are back";
+    EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("5,"))
+        << "once the box is gone, the keys are back";
 }
 
 // Permuter's value shows at once, so its steps follow every change of it, also inside another
@@ -830,15 +849,15 @@ TEST(CalculatorWindow, PermuterFollowsItsBoxAlsoWhileAKeysMessageIsOpen) {
     CalculatorWindow w(context, navigator);
     w.show();
     dialogs.whileOpen = [&w] {
-        w.Check1->click();
-        w.CancelEntry->click();
+        test::child<QCheckBox>(w, "Check1")->click();
+        test::child<QPushButton>(w, "CancelEntry")->click();
     };
     keys(w, "8 / 0 =");
     ASSERT_EQ(dialogs.recorded.boxes.size(), 1U);
-    EXPECT_TRUE(w.Check1->isChecked());
-    EXPECT_EQ(w.lbl1->text(), QStringLiteral("Francs"));
-    EXPECT_EQ(w.lbl2->text(), QStringLiteral("Euros"));
-    EXPECT_EQ(w.ReadOut2->text(), QStringLiteral("0"));
+    EXPECT_TRUE(test::child<QCheckBox>(w, "Check1")->isChecked());
+    EXPECT_EQ(test::child<QLabel>(w, "lbl1")->text(), QStringLiteral("Francs"));
+    EXPECT_EQ(test::child<QLabel>(w, "lbl2")->text(), QStringLiteral("Euros"));
+    EXPECT_EQ(test::child<QLabel>(w, "ReadOut2")->text(), QStringLiteral("0"));
 }
 
 }  // namespace

@@ -38,6 +38,15 @@ struct OpenPanel {
     std::unique_ptr<ConversionPanel> panel;
 };
 
+// The labels of one kind on the panel's rows, in its row order, by their names: "lbl" the value
+// labels, "caption", "flag" and "country" the others, each followed by the row's currency code.
+std::vector<QLabel*> rowLabels(ConversionPanel& panel, const std::string& kind) {
+    std::vector<QLabel*> labels;
+    for (int position : panelRowOrder(panel.settings().base))
+        labels.push_back(child<QLabel>(panel, kind + std::string(currencyAt(position).code)));
+    return labels;
+}
+
 struct PanelName {
     int base;
     const char* name;
@@ -73,7 +82,8 @@ TEST(ConversionPanel, KeyedAmountsGiveTheWorkedExamplesInBothSeparators) {
             OpenPanel open(c.base, sep);
             open.panel->show();
             keys(*open.panel, c.keys);
-            EXPECT_EQ(open.panel->Readout->text(), qs(test::withSeparator(c.readout, sep)));
+            EXPECT_EQ(test::child<QLabel>(*open.panel, "Readout")->text(),
+                      qs(test::withSeparator(c.readout, sep)));
             open.panel->onTimer1Tick();
             EXPECT_EQ(child<QLabel>(*open.panel, c.row)->text(),
                       qs(test::withSeparator(c.shown, sep)));
@@ -90,16 +100,17 @@ TEST(ConversionPanel, OpensOnTheZeroTextAndTheFirstTickFillsEveryRowWithZero) {
             SCOPED_TRACE(std::string(p.name) + " sep " + sep);
             OpenPanel open(p.base, sep);
             ConversionPanel& panel = *open.panel;
-            EXPECT_EQ(panel.Readout->text(), QString::fromStdString("0" + sep));
+            EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(),
+                      QString::fromStdString("0" + sep));
             EXPECT_EQ(test::child<QPushButton>(panel, "Decimal")->text(),
                       QString::fromStdString(sep));
-            EXPECT_TRUE(panel.Timer1->isActive());
-            EXPECT_EQ(panel.Timer1->interval(), 100);
-            EXPECT_EQ(panel.Timer1->objectName(), QStringLiteral("Timer1"));
+            EXPECT_TRUE(test::child<QTimer>(panel, "Timer1")->isActive());
+            EXPECT_EQ(test::child<QTimer>(panel, "Timer1")->interval(), 100);
+            EXPECT_EQ(test::child<QTimer>(panel, "Timer1")->objectName(), QStringLiteral("Timer1"));
             EXPECT_TRUE(open.t.dialogs.boxes.empty());
 
             panel.onTimer1Tick();
-            for (QLabel* value : panel.valueLabels) {
+            for (QLabel* value : rowLabels(panel, "lbl")) {
                 SCOPED_TRACE(value->objectName().toStdString());
                 EXPECT_EQ(value->text(), QStringLiteral("0"));
                 // The value stays readable: the accessible name is the text itself.
@@ -124,14 +135,14 @@ TEST(ConversionPanel, MissingRatesFileGivesTwentyReportsAndThePanelStillWorks) {
         // Every step of the opening ran: centred, timer started, keypad ready.
         EXPECT_EQ(open.panel->frameGeometry().topLeft(),
                   QPoint((1280 - 451) / 2, (1024 - 460) / 2));
-        EXPECT_TRUE(open.panel->Timer1->isActive());
+        EXPECT_TRUE(test::child<QTimer>(*open.panel, "Timer1")->isActive());
         open.panel->show();
         keys(*open.panel, "42,5");
-        EXPECT_EQ(open.panel->Readout->text(), QStringLiteral("42,5"));
+        EXPECT_EQ(test::child<QLabel>(*open.panel, "Readout")->text(), QStringLiteral("42,5"));
         open.panel->onTimer1Tick();
         if (p.base == EUR) {
             // On the euro panel an empty rate counts as zero.
-            for (QLabel* value : open.panel->valueLabels) EXPECT_EQ(value->text(), "0");
+            for (QLabel* value : rowLabels(*open.panel, "lbl")) EXPECT_EQ(value->text(), "0");
         }
         EXPECT_TRUE(open.panel->isVisible());
         EXPECT_EQ(open.t.dialogs.boxes.size(), 20u);  // the ticks report nothing
@@ -209,8 +220,9 @@ TEST(ConversionPanel, EachPanelShowsItsSettingsAndItsRowsInOrder) {
         EXPECT_EQ(panel.windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(child<QLabel>(panel, "Label39")->text(), QString::fromUtf8(c.title));
         EXPECT_EQ(child<QLabel>(panel, "Label40")->text(), QString::fromUtf8(c.keyed));
-        EXPECT_EQ(panel.baseFlag->accessibleName(), QString::fromUtf8(c.baseCountry));
-        EXPECT_FALSE(panel.baseFlag->pixmap().isNull());
+        EXPECT_EQ(test::child<QLabel>(panel, "flagBase")->accessibleName(),
+                  QString::fromUtf8(c.baseCountry));
+        EXPECT_FALSE(test::child<QLabel>(panel, "flagBase")->pixmap().isNull());
 
         for (int k = 0; k < RateCount; ++k) {
             const bool shared = k >= 3;
@@ -222,15 +234,15 @@ TEST(ConversionPanel, EachPanelShowsItsSettingsAndItsRowsInOrder) {
                 QString::fromUtf8(shared ? SharedRowCountries[k - 3] : c.first[k].country);
             SCOPED_TRACE("row " + std::to_string(k + 1) + " " + code);
             const auto row = static_cast<std::size_t>(k);
-            QLabel* value = panel.valueLabels[row];
+            QLabel* value = rowLabels(panel, "lbl")[row];
             EXPECT_EQ(value->objectName(), QString::fromStdString("lbl" + code));
             EXPECT_EQ(value->y(), px(360 * k));
-            EXPECT_EQ(panel.captionLabels[row]->text(), caption);
-            EXPECT_EQ(panel.captionLabels[row]->y(), px(60 + 360 * k));
-            EXPECT_EQ(panel.countryLabels[row]->text(), country);
-            EXPECT_EQ(panel.flagPictures[row]->y(), px(360 * k - 60));
-            EXPECT_EQ(panel.flagPictures[row]->accessibleName(), country);
-            EXPECT_FALSE(panel.flagPictures[row]->pixmap().isNull());
+            EXPECT_EQ(rowLabels(panel, "caption")[row]->text(), caption);
+            EXPECT_EQ(rowLabels(panel, "caption")[row]->y(), px(60 + 360 * k));
+            EXPECT_EQ(rowLabels(panel, "country")[row]->text(), country);
+            EXPECT_EQ(rowLabels(panel, "flag")[row]->y(), px(360 * k - 60));
+            EXPECT_EQ(rowLabels(panel, "flag")[row]->accessibleName(), country);
+            EXPECT_FALSE(rowLabels(panel, "flag")[row]->pixmap().isNull());
             EXPECT_EQ(value->accessibleDescription(), caption);
             EXPECT_TRUE(value->accessibleName().isEmpty());
         }
@@ -284,32 +296,41 @@ TEST(ConversionPanel, FixedWindowWithTheStylesOfItsDesign) {
         EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
         EXPECT_FALSE(panel.windowIcon().isNull());
 
-        EXPECT_EQ(panel.Readout->palette().color(QPalette::WindowText), QColor(0, 255, 0));
-        EXPECT_EQ(panel.Readout->palette().color(QPalette::Window), QColor(0, 0, 0));
-        EXPECT_TRUE(panel.Readout->autoFillBackground());
-        EXPECT_EQ(panel.Readout->font(), uiFont(12));
-        EXPECT_EQ(panel.Readout->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        EXPECT_NE(panel.Readout->frameShape(), QFrame::NoFrame);
-        EXPECT_EQ(panel.Label40->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
-        EXPECT_EQ(panel.Label40->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        EXPECT_EQ(panel.Label39->font(), uiFont(9.75));
-        EXPECT_TRUE(panel.Label39->wordWrap());
-        EXPECT_EQ(panel.Label39->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        for (QLabel* value : panel.valueLabels) {
+        EXPECT_EQ(test::child<QLabel>(panel, "Readout")->palette().color(QPalette::WindowText),
+                  QColor(0, 255, 0));
+        EXPECT_EQ(test::child<QLabel>(panel, "Readout")->palette().color(QPalette::Window),
+                  QColor(0, 0, 0));
+        EXPECT_TRUE(test::child<QLabel>(panel, "Readout")->autoFillBackground());
+        EXPECT_EQ(test::child<QLabel>(panel, "Readout")->font(), uiFont(12));
+        EXPECT_EQ(test::child<QLabel>(panel, "Readout")->alignment() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignRight);
+        EXPECT_NE(test::child<QLabel>(panel, "Readout")->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(test::child<QLabel>(panel, "Label40")->palette().color(QPalette::Window),
+                  QColor(0xC0, 0xC0, 0xC0));
+        EXPECT_EQ(test::child<QLabel>(panel, "Label40")->alignment() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignHCenter);
+        EXPECT_EQ(test::child<QLabel>(panel, "Label39")->font(), uiFont(9.75));
+        EXPECT_TRUE(test::child<QLabel>(panel, "Label39")->wordWrap());
+        EXPECT_EQ(test::child<QLabel>(panel, "Label39")->alignment() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignHCenter);
+        for (QLabel* value : rowLabels(panel, "lbl")) {
             EXPECT_EQ(value->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
             EXPECT_NE(value->frameShape(), QFrame::NoFrame);
         }
-        for (QLabel* caption : panel.captionLabels)
+        for (QLabel* caption : rowLabels(panel, "caption"))
             EXPECT_EQ(caption->frameShape(), QFrame::NoFrame);
-        for (QPushButton* b : {test::child<QPushButton>(panel, "Number(0)"),
-                               test::child<QPushButton>(panel, "Cancel"),
-                               test::child<QPushButton>(panel, "Decimal"), panel.cmdQuitter})
+        for (QPushButton* b :
+             {test::child<QPushButton>(panel, "Number(0)"),
+              test::child<QPushButton>(panel, "Cancel"), test::child<QPushButton>(panel, "Decimal"),
+              test::child<QPushButton>(panel, "cmdQuitter")})
             EXPECT_EQ(b->font(), defaultFont());
-        EXPECT_EQ(panel.valueLabels[0]->font(), defaultFont());
+        EXPECT_EQ(rowLabels(panel, "lbl")[0]->font(), defaultFont());
         EXPECT_EQ(test::child<QPushButton>(panel, "Number(8)")->text(), QStringLiteral("8"));
         EXPECT_EQ(test::child<QPushButton>(panel, "Cancel")->text(), QStringLiteral("C"));
-        EXPECT_EQ(test::accessibleName(panel.cmdImprimer), QStringLiteral("Imprimer"));
-        EXPECT_EQ(test::accessibleName(panel.cmdQuitter), QStringLiteral("Quitter"));
+        EXPECT_EQ(test::accessibleName(test::child<QPushButton>(panel, "cmdImprimer")),
+                  QStringLiteral("Imprimer"));
+        EXPECT_EQ(test::accessibleName(test::child<QPushButton>(panel, "cmdQuitter")),
+                  QStringLiteral("Quitter"));
     }
 }
 
@@ -331,10 +352,10 @@ TEST(ConversionPanel, OpensCentredWhateverTheScreenAllFourAtTheSamePlace) {
 TEST(ConversionPanel, QuitterHoldsTheFocusThenTabFollowsTheKeys) {
     OpenPanel open(FFR);
     ConversionPanel& panel = *open.panel;
-    EXPECT_EQ(panel.focusWidget(), panel.cmdQuitter);
+    EXPECT_EQ(panel.focusWidget(), test::child<QPushButton>(panel, "cmdQuitter"));
     panel.show();
     test::activate(panel);
-    ASSERT_EQ(QApplication::focusWidget(), panel.cmdQuitter);
+    ASSERT_EQ(QApplication::focusWidget(), test::child<QPushButton>(panel, "cmdQuitter"));
 
     QStringList order{QApplication::focusWidget()->objectName()};
     for (int i = 0; i < 14; ++i) {
@@ -356,7 +377,7 @@ TEST(ConversionPanel, QuitterClosesThePanelThenShowsTheMainWindow) {
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
     ASSERT_FALSE(panel.isNull());  // deletion waits until the handler has returned
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_FALSE(panel->Timer1->isActive());
+    EXPECT_FALSE(test::child<QTimer>(*panel, "Timer1")->isActive());
     test::processDeferredDeletes();
     EXPECT_TRUE(panel.isNull());
 }
@@ -370,18 +391,18 @@ TEST(ConversionPanel, ReopeningStartsFromZeroWithTheRatesReadAnew) {
         first.show();
         keys(first, "3,5");
         first.onTimer1Tick();
-        EXPECT_EQ(first.valueLabels[0]->text(), QStringLiteral("22,75"));
+        EXPECT_EQ(rowLabels(first, "lbl")[0]->text(), QStringLiteral("22,75"));
         test::click(first, "cmdQuitter");
     }
     t.folder.write(test::ratesFileWith({{FFR, "7"}, {DEM, "0.0195"}}));
     ConversionPanel again(EUR, t.context, navigator);
     again.show();
-    EXPECT_EQ(again.Readout->text(), QStringLiteral("0,"));
+    EXPECT_EQ(test::child<QLabel>(again, "Readout")->text(), QStringLiteral("0,"));
     again.onTimer1Tick();
-    EXPECT_EQ(again.valueLabels[0]->text(), QStringLiteral("0"));
+    EXPECT_EQ(rowLabels(again, "lbl")[0]->text(), QStringLiteral("0"));
     keys(again, "1");
     again.onTimer1Tick();
-    EXPECT_EQ(again.valueLabels[0]->text(), QStringLiteral("7"));
+    EXPECT_EQ(rowLabels(again, "lbl")[0]->text(), QStringLiteral("7"));
 }
 
 TEST(ConversionPanel, RowsAreComputedOnEveryTickEvenWhileHidden) {
@@ -390,11 +411,11 @@ TEST(ConversionPanel, RowsAreComputedOnEveryTickEvenWhileHidden) {
     panel.show();
     keys(panel, "2");
     panel.onTimer1Tick();
-    EXPECT_EQ(panel.valueLabels[0]->text(), QStringLiteral("13"));
+    EXPECT_EQ(rowLabels(panel, "lbl")[0]->text(), QStringLiteral("13"));
     panel.hide();
     open.t.context.rateStore.set(FFR, 8.0);
     panel.onTimer1Tick();
-    EXPECT_EQ(panel.valueLabels[0]->text(), QStringLiteral("16"));
+    EXPECT_EQ(rowLabels(panel, "lbl")[0]->text(), QStringLiteral("16"));
 }
 
 // What the sheet makes of the rows is checked with the sheet itself (PrintSheetTest).
@@ -412,7 +433,7 @@ TEST(ConversionPanel, ImprimerHandsTheFiguresToTheSheetAndComesBackUnchanged) {
         keys(panel, "12,5");
         panel.onTimer1Tick();
         QStringList shown;
-        for (QLabel* value : panel.valueLabels) shown << value->text();
+        for (QLabel* value : rowLabels(panel, "lbl")) shown << value->text();
 
         test::click(panel, "cmdImprimer");
         const PrintRequest& request = open.t.context.printRequest;
@@ -430,12 +451,12 @@ TEST(ConversionPanel, ImprimerHandsTheFiguresToTheSheetAndComesBackUnchanged) {
         // The sheet brings the panel back: nothing runs again, the entry goes on.
         open.navigator.showOpener();
         EXPECT_TRUE(panel.isVisible());
-        EXPECT_EQ(panel.Readout->text(), QStringLiteral("12,5"));
+        EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("12,5"));
         panel.onTimer1Tick();
         for (int row = 0; row < RateCount; ++row)
-            EXPECT_EQ(panel.valueLabels[static_cast<std::size_t>(row)]->text(), shown[row]);
+            EXPECT_EQ(rowLabels(panel, "lbl")[static_cast<std::size_t>(row)]->text(), shown[row]);
         keys(panel, "0");
-        EXPECT_EQ(panel.Readout->text(), QStringLiteral("12,50"));
+        EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("12,50"));
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
     }
 }
@@ -463,7 +484,7 @@ TEST(ConversionPanel, ClicksQueuedBeforeThePanelHidItselfAreIgnored) {
                               target->mapTo(&panel, target->rect().center()));
         }
         EXPECT_EQ(open.navigator.calls, c.calls);
-        EXPECT_EQ(panel.Readout->text(), QStringLiteral("7,"));
+        EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("7,"));
     }
 }
 
@@ -499,7 +520,7 @@ TEST(ConversionPanel, EnterClicksAFocusedCommandAndNoKey) {
             target->setFocus();
             ASSERT_EQ(QApplication::focusWidget(), target);
             test::type(panel, k.key, k.modifiers);
-            EXPECT_EQ(panel.Readout->text(), QLatin1String(c.readout));
+            EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QLatin1String(c.readout));
             EXPECT_EQ(open.navigator.calls, c.calls);
         }
     }
@@ -509,7 +530,8 @@ TEST(ConversionPanel, EnterClicksAFocusedCommandAndNoKey) {
     test::activate(panel);
     keys(panel, "1 0 0");
     test::type(panel, Qt::Key_Space);
-    EXPECT_EQ(panel.Readout->text(), QStringLiteral("1000,")) << "Space clicks the focused 0";
+    EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("1000,"))
+        << "Space clicks the focused 0";
     for (QPushButton* b : panel.findChildren<QPushButton*>()) {
         EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
         EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
@@ -577,20 +599,24 @@ TEST(ConversionPanel, TypedAmountsGiveTheTextsOfTheirClicksInBothSeparators) {
             panel.show();
             test::activate(panel);
             for (const auto& [key, modifiers] : c.keys) test::type(panel, key, modifiers);
-            EXPECT_EQ(panel.Readout->text(), qs(test::withSeparator("10,5", sep)));
+            EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(),
+                      qs(test::withSeparator("10,5", sep)));
             panel.onTimer1Tick();
             EXPECT_EQ(child<QLabel>(panel, "lblEUR")->text(),
                       qs(test::withSeparator("1,6154", sep)));
-            EXPECT_EQ(QApplication::focusWidget(), panel.cmdQuitter) << "the focus stays";
+            EXPECT_EQ(QApplication::focusWidget(), test::child<QPushButton>(panel, "cmdQuitter"))
+                << "the focus stays";
 
             test::type(panel, Qt::Key_Escape);
-            EXPECT_EQ(panel.Readout->text(), qs(test::withSeparator("0,", sep)));
+            EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(),
+                      qs(test::withSeparator("0,", sep)));
             test::type(panel, Qt::Key_7);
             EXPECT_TRUE(test::child<QPushButton>(panel, "Number(7)")->isDown())
                 << "the key shows pressed";
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] { return !test::child<QPushButton>(panel, "Number(7)")->isDown(); }, 1000));
-            EXPECT_EQ(panel.Readout->text(), qs(test::withSeparator("7,", sep)));
+            EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(),
+                      qs(test::withSeparator("7,", sep)));
         }
     }
 }
@@ -608,7 +634,7 @@ TEST(ConversionPanel, AHeldKeyClicksOnceAndNoKeyActsBehindTheSheet) {
         QApplication::sendEvent(QApplication::focusWidget(), &repeat);
     }
     QTest::keyRelease(panel.windowHandle(), Qt::Key_4);
-    EXPECT_EQ(panel.Readout->text(), QStringLiteral("4,"));
+    EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("4,"));
 
     test::click(panel, "cmdImprimer");
     ASSERT_FALSE(panel.isVisible());
@@ -616,7 +642,7 @@ TEST(ConversionPanel, AHeldKeyClicksOnceAndNoKeyActsBehindTheSheet) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(&panel, &press);
     }
-    EXPECT_EQ(panel.Readout->text(), QStringLiteral("4,"));
+    EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("4,"));
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"openPrintSheet"});
 }
 

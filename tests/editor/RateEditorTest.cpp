@@ -61,13 +61,28 @@ void select(RateEditor& editor, int row) { test::click(editor, "Option" + std::t
 
 void save(RateEditor& editor) { test::click(editor, "cmdEnregistrer"); }
 
-QString text(RateEditor& editor, int row) {
-    return editor.rateLabels[static_cast<std::size_t>(row - 1)]->text();
+// Row n's controls (n = 1..19, FFR .. JPY), by their names: the option button, the rate label,
+// and the caption, flag and country Label n, Image n and Label 19 + n.
+QRadioButton* option(RateEditor& editor, int row) {
+    return test::child<QRadioButton>(editor, "Option" + std::to_string(row));
+}
+RateLabel* rateLabel(RateEditor& editor, int row) {
+    return test::child<RateLabel>(editor, currencyAt(row).valueLabel);
+}
+QLabel* caption(RateEditor& editor, int row) {
+    return test::child<QLabel>(editor, "Label" + std::to_string(row));
+}
+QLabel* flag(RateEditor& editor, int row) {
+    return test::child<QLabel>(editor, "Image" + std::to_string(row));
+}
+QLabel* country(RateEditor& editor, int row) {
+    return test::child<QLabel>(editor, "Label" + std::to_string(RateCount + row));
 }
 
+QString text(RateEditor& editor, int row) { return rateLabel(editor, row)->text(); }
+
 QColor textColour(RateEditor& editor, int row) {
-    return editor.rateLabels[static_cast<std::size_t>(row - 1)]->palette().color(
-        QPalette::WindowText);
+    return rateLabel(editor, row)->palette().color(QPalette::WindowText);
 }
 
 // A rates file of nineteen lines, CR LF after every one.
@@ -117,12 +132,12 @@ TEST_P(RateEditorBySeparator, OpensWithTheFileRatesWrittenWithAPoint) {
     EXPECT_EQ(text(editor, 3), QStringLiteral("0.0195583"));
     EXPECT_EQ(text(editor, 19), QStringLiteral("1.3373"));
     EXPECT_EQ(test::child<QPushButton>(editor, "Decimal")->text(), QString::fromStdString(sep()));
-    EXPECT_EQ(editor.Readout->text(), QString::fromStdString("0" + sep()));
-    EXPECT_FALSE(editor.Readout->isVisible());
+    EXPECT_EQ(test::child<QLabel>(editor, "Readout")->text(), QString::fromStdString("0" + sep()));
+    EXPECT_FALSE(test::child<QLabel>(editor, "Readout")->isVisible());
 
     for (int row = 1; row <= RateCount; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_FALSE(editor.Option[static_cast<std::size_t>(row - 1)]->isChecked());
+        EXPECT_FALSE(option(editor, row)->isChecked());
         EXPECT_EQ(textColour(editor, row), QColor(0, 0, 0));
     }
     EXPECT_EQ(editor.state().selectedRow(), std::nullopt);
@@ -135,7 +150,8 @@ TEST_P(RateEditorBySeparator, KeyedRatesShowAndSaveWithAPoint) {
     select(editor, 1);
     keys(editor, "6,557");
     EXPECT_EQ(text(editor, 1), QStringLiteral("6.557"));
-    EXPECT_EQ(editor.Readout->text(), QString::fromStdString("6" + sep() + "557"));
+    EXPECT_EQ(test::child<QLabel>(editor, "Readout")->text(),
+              QString::fromStdString("6" + sep() + "557"));
     select(editor, 2);
     keys(editor, "53");
     save(editor);
@@ -158,7 +174,8 @@ TEST_P(RateEditorBySeparator, TypedRatesShowAndSaveAsClickedOnes) {
         for (const Qt::Key key : {Qt::Key_6, mark, Qt::Key_5, Qt::Key_5}) test::type(editor, key);
         test::type(editor, Qt::Key_7, Qt::KeypadModifier);
         EXPECT_EQ(text(editor, 1), QStringLiteral("6.557"));
-        EXPECT_EQ(editor.Readout->text(), QString::fromStdString("6" + GetParam() + "557"));
+        EXPECT_EQ(test::child<QLabel>(editor, "Readout")->text(),
+                  QString::fromStdString("6" + GetParam() + "557"));
         EXPECT_EQ(editor.state().RatesModified, 1);
         // Escape is C: the row shows its stored rate again.
         test::type(editor, Qt::Key_Escape);
@@ -180,63 +197,62 @@ TEST(RateEditor, LayoutFollowsTheTwips) {
     const QImage shown = editor.grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(5, 200)), QColor(Qt::white));
     EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(Qt::white));
-    const QPoint insideFfr = editor.rateLabels[0]->geometry().topLeft() + QPoint(3, 3);
+    const QPoint insideFfr = rateLabel(editor, 1)->geometry().topLeft() + QPoint(3, 3);
     EXPECT_EQ(QColor(shown.pixel(insideFfr)), QApplication::palette().color(QPalette::Window));
 
     struct Case {
-        QWidget* widget;
         const char* name;
         QRect pixels;
     } cases[] = {
-        {editor.Option[0], "Option1", QRect(124, 4, 13, 17)},
-        {editor.Option[9], "Option10", QRect(124, 220, 13, 17)},
+        {"Option1", QRect(124, 4, 13, 17)},
+        {"Option10", QRect(124, 220, 13, 17)},
         // From row 11 on the option buttons sit 60 twips higher in their rows.
-        {editor.Option[10], "Option11", QRect(124, 240, 13, 17)},
-        {editor.Option[18], "Option19", QRect(124, 432, 13, 17)},
-        {editor.rateLabels[0], "lblFFR", QRect(144, 0, 49, 21)},
-        {editor.rateLabels[6], "lblDKK", QRect(144, 144, 49, 21)},
-        {editor.rateLabels[18], "lblJPY", QRect(144, 432, 49, 21)},
-        {editor.captions[0], "Label1", QRect(200, 4, 105, 17)},
-        {editor.captions[1], "Label2", QRect(200, 28, 101, 17)},
-        {editor.flags[0], "Image1", QRect(304, -4, 32, 32)},
-        {editor.flags[18], "Image19", QRect(304, 428, 32, 32)},
-        {editor.countries[18], "Label38", QRect(344, 436, 69, 17)},
-        {editor.emblem, "Image20", QRect(48, 4, 32, 32)},
-        {editor.explanation, "Label39", QRect(12, 44, 101, 97)},
-        {test::child<QPushButton>(editor, "Number(7)"), "Number(7)", QRect(12, 168, 29, 29)},
-        {test::child<QPushButton>(editor, "Number(9)"), "Number(9)", QRect(84, 168, 29, 29)},
-        {test::child<QPushButton>(editor, "Number(5)"), "Number(5)", QRect(48, 204, 29, 29)},
-        {test::child<QPushButton>(editor, "Number(1)"), "Number(1)", QRect(12, 240, 29, 29)},
-        {test::child<QPushButton>(editor, "Number(0)"), "Number(0)", QRect(12, 276, 29, 29)},
-        {test::child<QPushButton>(editor, "Cancel"), "Cancel", QRect(48, 276, 29, 29)},
-        {test::child<QPushButton>(editor, "Decimal"), "Decimal", QRect(84, 276, 29, 29)},
-        {editor.cmdImprimer, "cmdImprimer", QRect(24, 328, 81, 25)},
-        {editor.cmdEnregistrer, "cmdEnregistrer", QRect(24, 368, 81, 25)},
-        {editor.cmdQuitter, "cmdQuitter", QRect(24, 408, 81, 25)},
-        {editor.Readout, "Readout", QRect(4, 432, 121, 25)},
+        {"Option11", QRect(124, 240, 13, 17)},
+        {"Option19", QRect(124, 432, 13, 17)},
+        {"lblFFR", QRect(144, 0, 49, 21)},
+        {"lblDKK", QRect(144, 144, 49, 21)},
+        {"lblJPY", QRect(144, 432, 49, 21)},
+        {"Label1", QRect(200, 4, 105, 17)},
+        {"Label2", QRect(200, 28, 101, 17)},
+        {"Image1", QRect(304, -4, 32, 32)},
+        {"Image19", QRect(304, 428, 32, 32)},
+        {"Label38", QRect(344, 436, 69, 17)},
+        {"Image20", QRect(48, 4, 32, 32)},
+        {"Label39", QRect(12, 44, 101, 97)},
+        {"Number(7)", QRect(12, 168, 29, 29)},
+        {"Number(9)", QRect(84, 168, 29, 29)},
+        {"Number(5)", QRect(48, 204, 29, 29)},
+        {"Number(1)", QRect(12, 240, 29, 29)},
+        {"Number(0)", QRect(12, 276, 29, 29)},
+        {"Cancel", QRect(48, 276, 29, 29)},
+        {"Decimal", QRect(84, 276, 29, 29)},
+        {"cmdImprimer", QRect(24, 328, 81, 25)},
+        {"cmdEnregistrer", QRect(24, 368, 81, 25)},
+        {"cmdQuitter", QRect(24, 408, 81, 25)},
+        {"Readout", QRect(4, 432, 121, 25)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.widget->objectName(), QLatin1String(c.name));
-        EXPECT_EQ(c.widget->geometry(), c.pixels);
-        EXPECT_EQ(editor.findChild<QWidget*>(QLatin1String(c.name)), c.widget);
+        EXPECT_EQ(test::child(editor, c.name)->geometry(), c.pixels);
     }
 }
 
 TEST(RateEditor, CaptionsAndTextsAsDesigned) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
-    EXPECT_EQ(editor.explanation->text(),
+    EXPECT_EQ(test::child<QLabel>(editor, "Label39")->text(),
               QStringLiteral("Modification  et enregistrement de la valeur des autres monnaies "
                              "par rapport à l'EURO."));
-    EXPECT_TRUE(editor.explanation->wordWrap());
+    EXPECT_TRUE(test::child<QLabel>(editor, "Label39")->wordWrap());
     // The explanation alone is in the 9.75 pt face; every other text is in the default one.
-    EXPECT_EQ(editor.explanation->font().pixelSize(), uiFont(9.75).pixelSize());
-    EXPECT_GT(editor.explanation->font().pixelSize(), editor.cmdQuitter->font().pixelSize());
-    EXPECT_TRUE(editor.explanation->alignment() & Qt::AlignHCenter);
-    EXPECT_EQ(editor.cmdImprimer->text(), QStringLiteral("&Imprimer"));
-    EXPECT_EQ(editor.cmdEnregistrer->text(), QStringLiteral("&Enregistrer"));
-    EXPECT_EQ(editor.cmdQuitter->text(), QStringLiteral("&Quitter"));
+    EXPECT_EQ(test::child<QLabel>(editor, "Label39")->font().pixelSize(), uiFont(9.75).pixelSize());
+    EXPECT_GT(test::child<QLabel>(editor, "Label39")->font().pixelSize(),
+              test::child<QPushButton>(editor, "cmdQuitter")->font().pixelSize());
+    EXPECT_TRUE(test::child<QLabel>(editor, "Label39")->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(test::child<QPushButton>(editor, "cmdImprimer")->text(), QStringLiteral("&Imprimer"));
+    EXPECT_EQ(test::child<QPushButton>(editor, "cmdEnregistrer")->text(),
+              QStringLiteral("&Enregistrer"));
+    EXPECT_EQ(test::child<QPushButton>(editor, "cmdQuitter")->text(), QStringLiteral("&Quitter"));
     EXPECT_EQ(test::child<QPushButton>(editor, "Cancel")->text(), QStringLiteral("C"));
     for (int d = 0; d <= 9; ++d)
         EXPECT_EQ(test::child<QPushButton>(editor, "Number(" + std::to_string(d) + ")")->text(),
@@ -256,25 +272,25 @@ TEST(RateEditor, CaptionsAndTextsAsDesigned) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
-        const auto i = static_cast<std::size_t>(r.row - 1);
-        EXPECT_EQ(editor.rateLabels[i]->objectName(), QLatin1String(r.label));
-        EXPECT_TRUE(editor.rateLabels[i]->alignment() & Qt::AlignRight);
-        EXPECT_NE(editor.rateLabels[i]->frameShape(), QFrame::NoFrame);
-        EXPECT_EQ(editor.rateLabels[i]->accessibleDescription(), QString::fromUtf8(r.caption));
-        EXPECT_EQ(editor.captions[i]->text(), QString::fromUtf8(r.caption));
-        EXPECT_EQ(editor.countries[i]->text(), QString::fromUtf8(r.country));
-        EXPECT_EQ(editor.flags[i]->accessibleName(), QString::fromUtf8(r.country));
-        EXPECT_FALSE(editor.flags[i]->pixmap().isNull());
-        EXPECT_TRUE(editor.Option[i]->text().isEmpty());
-        EXPECT_EQ(editor.Option[i]->accessibleName(), QString::fromUtf8(r.caption));
+        const RateLabel* rate = test::child<RateLabel>(editor, r.label);
+        EXPECT_EQ(rate, rateLabel(editor, r.row)) << "the row's rate label";
+        EXPECT_TRUE(rate->alignment() & Qt::AlignRight);
+        EXPECT_NE(rate->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(rate->accessibleDescription(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(caption(editor, r.row)->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(country(editor, r.row)->text(), QString::fromUtf8(r.country));
+        EXPECT_EQ(flag(editor, r.row)->accessibleName(), QString::fromUtf8(r.country));
+        EXPECT_FALSE(flag(editor, r.row)->pixmap().isNull());
+        EXPECT_TRUE(option(editor, r.row)->text().isEmpty());
+        EXPECT_EQ(option(editor, r.row)->accessibleName(), QString::fromUtf8(r.caption));
     }
-    EXPECT_FALSE(editor.emblem->pixmap().isNull());
+    EXPECT_FALSE(test::child<QLabel>(editor, "Image20")->pixmap().isNull());
 }
 
 TEST(RateEditor, QuitterHoldsTheFocusAndTheFocusChainFollowsTheDesignOrder) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
-    EXPECT_EQ(editor.focusWidget(), editor.cmdQuitter);
+    EXPECT_EQ(editor.focusWidget(), test::child<QPushButton>(editor, "cmdQuitter"));
 
     QStringList expected{"cmdQuitter", "cmdEnregistrer", "cmdImprimer"};
     for (int d = 0; d <= 9; ++d) expected << QStringLiteral("Number(%1)").arg(d);
@@ -282,11 +298,11 @@ TEST(RateEditor, QuitterHoldsTheFocusAndTheFocusChainFollowsTheDesignOrder) {
     expected << "Cancel"
              << "Decimal";
     QStringList chain;
-    QWidget* widget = editor.cmdQuitter;
+    QWidget* widget = test::child<QPushButton>(editor, "cmdQuitter");
     do {
         if (widget->focusPolicy() & Qt::TabFocus) chain << widget->objectName();
         widget = widget->nextInFocusChain();
-    } while (widget != editor.cmdQuitter);
+    } while (widget != test::child<QPushButton>(editor, "cmdQuitter"));
     EXPECT_EQ(chain, expected);
 }
 
@@ -294,7 +310,7 @@ TEST(RateEditor, TabVisitsTheOptionButtonsAsOneGroup) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
     test::activate(editor);
-    ASSERT_EQ(QApplication::focusWidget(), editor.cmdQuitter);
+    ASSERT_EQ(QApplication::focusWidget(), test::child<QPushButton>(editor, "cmdQuitter"));
     auto tabs = [](int count) {
         QStringList order;
         for (int i = 0; i < count; ++i) {
@@ -313,7 +329,7 @@ TEST(RateEditor, TabVisitsTheOptionButtonsAsOneGroup) {
 
     // With a row selected, Tab enters the group at that row.
     select(editor, 7);
-    editor.cmdQuitter->setFocus();
+    test::child<QPushButton>(editor, "cmdQuitter")->setFocus();
     expected[12] = QStringLiteral("Option7");
     EXPECT_EQ(tabs(16), expected);
 }
@@ -358,8 +374,8 @@ TEST(RateEditor, SelectingARowColoursOnlyItsLabelRed) {
     keys(editor, "5");
     EXPECT_EQ(textColour(editor, 3), QColor(255, 0, 0));
     select(editor, 7);
-    EXPECT_TRUE(editor.Option[6]->isChecked());
-    EXPECT_FALSE(editor.Option[2]->isChecked());
+    EXPECT_TRUE(option(editor, 7)->isChecked());
+    EXPECT_FALSE(option(editor, 3)->isChecked());
     for (int row = 1; row <= RateCount; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(textColour(editor, row), row == 7 ? QColor(255, 0, 0) : QColor(0, 0, 0));
@@ -377,7 +393,7 @@ TEST(RateEditor, CShowsTheStoredValueOfTheSelectedRowAgain) {
     select(editor, 1);
     keys(editor, "78C");
     EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
-    EXPECT_EQ(editor.Readout->text(), QStringLiteral("0,"));
+    EXPECT_EQ(test::child<QLabel>(editor, "Readout")->text(), QStringLiteral("0,"));
     keys(editor, "78");
     save(editor);
     keys(editor, "9");
@@ -567,9 +583,9 @@ TEST(RateEditor, AnOptionClickLandingBehindThePrintSheetStillSelectsItsRow) {
     RateEditor& editor = *open.editor;
     test::click(editor, "cmdImprimer");
     ASSERT_FALSE(editor.isVisible());
-    editor.Option[4]->click();
+    option(editor, 5)->click();
     open.navigator.showOpener();
-    EXPECT_TRUE(editor.Option[4]->isChecked());
+    EXPECT_TRUE(option(editor, 5)->isChecked());
     EXPECT_EQ(editor.state().selectedRow(), 5);
     EXPECT_EQ(textColour(editor, 5), QColor(255, 0, 0));
     keys(editor, "9");
@@ -633,7 +649,7 @@ TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(text(editor, 1), QStringLiteral("78."));
     EXPECT_EQ(text(editor, 2), QStringLiteral("1.1789"));
-    EXPECT_TRUE(editor.Option[0]->isChecked());
+    EXPECT_TRUE(option(editor, 1)->isChecked());
     EXPECT_EQ(textColour(editor, 1), QColor(255, 0, 0));
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
     keys(editor, "9");  // the entry goes on
@@ -649,8 +665,8 @@ TEST(RateEditor, ACommandClickLandingBehindThePrintSheetDoesNothing) {
     test::click(editor, "cmdImprimer");
     ASSERT_FALSE(editor.isVisible());
     // An access key clicks its button 100 ms late: by then the editor may have hidden itself.
-    editor.cmdQuitter->click();
-    editor.cmdImprimer->click();
+    test::child<QPushButton>(editor, "cmdQuitter")->click();
+    test::child<QPushButton>(editor, "cmdImprimer")->click();
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"openPrintSheet"});
     ASSERT_FALSE(open.closed());
 
@@ -666,9 +682,9 @@ TEST(RateEditor, ACommandClickLandingAfterQuitterClosedItDoesNothing) {
     RateEditor& editor = *open.editor;
     test::click(editor, "cmdQuitter");
     ASSERT_FALSE(editor.isVisible());
-    editor.cmdImprimer->click();
-    editor.cmdEnregistrer->click();
-    editor.cmdQuitter->click();
+    test::child<QPushButton>(editor, "cmdImprimer")->click();
+    test::child<QPushButton>(editor, "cmdEnregistrer")->click();
+    test::child<QPushButton>(editor, "cmdQuitter")->click();
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
     EXPECT_TRUE(open.closed());
@@ -690,9 +706,9 @@ TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothi
     keys(*editor, "7");
 
     dialogs.whileOpen = [&] {
-        editor->cmdImprimer->click();
-        editor->cmdEnregistrer->click();
-        editor->cmdQuitter->click();
+        test::child<QPushButton>(*editor, "cmdImprimer")->click();
+        test::child<QPushButton>(*editor, "cmdEnregistrer")->click();
+        test::child<QPushButton>(*editor, "cmdQuitter")->click();
     };
     // A save that fails shows its report; the clicks inside it are dropped.
     const std::filesystem::path file = folder.path() / "Change.txt";
@@ -717,7 +733,7 @@ TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothi
 TEST(RateEditor, ARateWiderThanItsLabelShowsItsRightEndAndKeepsTheWholeText) {
     OpenEditor open;
     RateEditor& editor = *open.editor;
-    RateLabel& label = *editor.rateLabels[0];
+    RateLabel& label = *rateLabel(editor, 1);
     select(editor, 1);
     keys(editor, "12");
     EXPECT_TRUE(label.fits());
@@ -803,10 +819,9 @@ TEST(RateEditor, ShippedRatesAndEveryCaptionShowWhole) {
     OpenEditor open(",", test::defaultRatesFile());
     RateEditor& editor = *open.editor;
     for (int row = 1; row <= RateCount; ++row) {
-        const auto i = static_cast<std::size_t>(row - 1);
         SCOPED_TRACE(text(editor, row).toStdString());
-        EXPECT_TRUE(editor.rateLabels[i]->fits());
-        EXPECT_TRUE(editor.rateLabels[i]->toolTip().isEmpty());
+        EXPECT_TRUE(rateLabel(editor, row)->fits());
+        EXPECT_TRUE(rateLabel(editor, row)->toolTip().isEmpty());
     }
     test::expectCaptionsFit(editor);
 }
@@ -827,8 +842,8 @@ TEST(RateEditor, APanelOpenedAfterASaveConvertsWithTheNewRates) {
     panel.show();
     test::click(panel, "Number(3)");
     panel.onTimer1Tick();
-    EXPECT_EQ(panel.valueLabels[0]->text(), QStringLiteral("6"));
-    EXPECT_EQ(panel.valueLabels[1]->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(test::child<QLabel>(panel, "lblFFR")->text(), QStringLiteral("6"));
+    EXPECT_EQ(test::child<QLabel>(panel, "lblUSD")->text(), QStringLiteral("1,5"));
 }
 
 // Return and the keypad's Enter click a focused command; on a key of the keypad or an option
@@ -842,7 +857,7 @@ TEST(RateEditor, EnterClicksAFocusedCommandAndNoKey) {
         RateEditor& editor = *open.editor;
         test::activate(editor);
         select(editor, 1);
-        editor.Option[0]->setFocus();
+        option(editor, 1)->setFocus();
         test::type(editor, enter, modifiers);
         EXPECT_TRUE(open.navigator.calls.empty());
         EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
@@ -861,12 +876,12 @@ TEST(RateEditor, EnterClicksAFocusedCommandAndNoKey) {
         test::type(editor, Qt::Key_Space);
         EXPECT_EQ(text(editor, 1), QStringLiteral("44."));
 
-        editor.cmdImprimer->setFocus();
+        test::child<QPushButton>(editor, "cmdImprimer")->setFocus();
         test::type(editor, enter, modifiers);
         EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"openPrintSheet"});
         open.navigator.showOpener();
         open.t.dialogs.answers = {Answer::No};
-        editor.cmdQuitter->setFocus();
+        test::child<QPushButton>(editor, "cmdQuitter")->setFocus();
         test::type(editor, enter, modifiers);
         EXPECT_EQ(open.navigator.calls,
                   (std::vector<std::string>{"openPrintSheet", "showOpener", "showMain"}));
@@ -912,7 +927,8 @@ TEST(RateEditor, EnregistrersAccessKeySavesAtOnce) {
     EXPECT_EQ(open.t.folder.read().substr(0, 4), "7.\r\n");
     EXPECT_EQ(editor.state().RatesModified, 0);
     QTest::keyRelease(&editor, Qt::Key_E, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.cmdEnregistrer->isDown(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !test::child<QPushButton>(editor, "cmdEnregistrer")->isDown(); }, 1000));
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
 }
 

@@ -14,6 +14,7 @@
 //                                           reduced to a small grey grid, they match
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -78,7 +79,7 @@ int runSheet(const QString& output, Mode mode, Opener openerId) {
     if (mode == Mode::Render)
         return sheet.grab().toImage().save(output) ? 0 : fail("cannot save the image");
 
-    QTest::mouseClick(sheet.cmdImprimer, Qt::LeftButton);
+    QTest::mouseClick(sheet.findChild<QPushButton*>(QStringLiteral("cmdImprimer")), Qt::LeftButton);
     for (const test::RecordedBox& box : dialogs.boxes)
         std::fprintf(mode == Mode::Fail ? stdout : stderr, "print_sheet_driver: report \"%s\"\n",
                      box.text.c_str());

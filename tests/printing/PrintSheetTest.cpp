@@ -36,6 +36,11 @@ T* child(QWidget& window, const QString& name) {
 
 QString labelName(int number) { return QStringLiteral("Label%1").arg(number); }
 
+// The figure box of row n (1..19), named after the design's row whatever the opener shows there.
+QLabel* figureBox(PrintSheet& sheet, int row) {
+    return test::child<QLabel>(sheet, currencyAt(row).valueLabel);
+}
+
 // A printer double that lets a test look at the sheet at the moment the page is printed.
 class ProbePrinter final : public Printer {
 public:
@@ -136,16 +141,17 @@ struct ShownRows {
 void expectSheetRows(AppContext& context, const ShownRows& shown, bool francAsFrr) {
     test::RecordingNavigator navigator;
     PrintSheet sheet(context, navigator);
-    EXPECT_EQ(sheet.Label39->text(), QString::fromStdString(shown.title));
+    EXPECT_EQ(test::child<QLabel>(sheet, "Label39")->text(), QString::fromStdString(shown.title));
     for (std::size_t k = 0; k < RateCount; ++k) {
         const CurrencyInfo& currency = currencyAt(shown.order[k]);
         SCOPED_TRACE(std::string(currency.code));
         EXPECT_FALSE(shown.figures[static_cast<int>(k)].isEmpty());
-        EXPECT_EQ(sheet.figureBoxes[k]->text(), shown.figures[static_cast<int>(k)]);
-        EXPECT_EQ(sheet.countryLabels[k]->text(), qs(currency.country));
+        const int row = static_cast<int>(k) + 1;
+        EXPECT_EQ(figureBox(sheet, row)->text(), shown.figures[static_cast<int>(k)]);
+        EXPECT_EQ(child(sheet, labelName(row))->text(), qs(currency.country));
         if (k < 3) {
             const bool frr = francAsFrr && currency.position == FFR;
-            EXPECT_EQ(sheet.captionLabels[k]->text(),
+            EXPECT_EQ(child(sheet, labelName(RateCount + row))->text(),
                       frr ? QStringLiteral("FRR - Franc") : qs(currency.caption));
         }
     }
@@ -165,7 +171,8 @@ TEST(PrintSheetTest, EachPanelHandsItsRowsInItsOwnOrder) {
                             panel.windowTitle().toStdString(),
                         panelRowOrder(base),
                         {}};
-        for (const QLabel* value : panel.valueLabels) shown.figures << value->text();
+        for (int position : panelRowOrder(base))
+            shown.figures << test::child<QLabel>(panel, currencyAt(position).valueLabel)->text();
         ASSERT_TRUE(test::click(panel, "cmdImprimer"));
         expectSheetRows(t.context, shown, base == EUR);
     }
@@ -180,7 +187,7 @@ TEST(PrintSheetTest, TheEditorHandsItsRowsInTableOrder) {
     ShownRows shown{"Valeur des monnaies pour 1 Euro", {}, {}};
     for (int row = 1; row <= RateCount; ++row) {
         shown.order[static_cast<std::size_t>(row - 1)] = row;
-        shown.figures << editor.rateLabels[static_cast<std::size_t>(row - 1)]->text();
+        shown.figures << test::child<QLabel>(editor, currencyAt(row).valueLabel)->text();
     }
     ASSERT_TRUE(test::click(editor, "cmdImprimer"));
     expectSheetRows(t.context, shown, true);
@@ -188,7 +195,7 @@ TEST(PrintSheetTest, TheEditorHandsItsRowsInTableOrder) {
 
 TEST(PrintSheetTest, TitlesWrapAtABlankWithinTheirTwoLines) {
     OpenSheet open(Opener::Allem);
-    QLabel* title = open.sheet->Label39;
+    QLabel* title = test::child<QLabel>(*open.sheet, "Label39");
     const QFontMetrics metrics(title->font());
     const int width = title->contentsRect().width();
     for (Opener opener : SheetOpeners) {
@@ -246,7 +253,8 @@ TEST(PrintSheetTest, ClicksQueuedBeforeTheSheetClosedAreIgnored) {
         test::click(sheet, first);
         ASSERT_FALSE(sheet.isVisible());
         const std::size_t pages = open.t.printer.pages.size();
-        for (QPushButton* late : {sheet.cmdImprimer, sheet.cmdAnnuler}) {
+        for (QPushButton* late : {test::child<QPushButton>(sheet, "cmdImprimer"),
+                                  test::child<QPushButton>(sheet, "cmdAnnuler")}) {
             // Through the window, as the window system delivers a click it had already queued,
             // and straight on the button.
             QTest::mouseClick(sheet.windowHandle(), Qt::LeftButton, {},
@@ -271,8 +279,8 @@ TEST(PrintSheetTest, PrintsOnePageOfTheSheetWithoutItsButtons) {
     bool annulerHidden = false;
     bool imprimerHidden = false;
     printer.probe = [&] {
-        annulerHidden = sheet.cmdAnnuler->isHidden();
-        imprimerHidden = sheet.cmdImprimer->isHidden();
+        annulerHidden = test::child<QPushButton>(sheet, "cmdAnnuler")->isHidden();
+        imprimerHidden = test::child<QPushButton>(sheet, "cmdImprimer")->isHidden();
     };
     test::click(sheet, "cmdImprimer");
 
@@ -284,7 +292,8 @@ TEST(PrintSheetTest, PrintsOnePageOfTheSheetWithoutItsButtons) {
     EXPECT_EQ(page.size(), (twipsSize(5685, 7320) * ratio));
     // Where the buttons were the page is the sheet's white; the rows above are the sheet's own.
     const QImage before = withButtons.convertToFormat(QImage::Format_RGB32);
-    for (const QPushButton* button : {sheet.cmdAnnuler, sheet.cmdImprimer}) {
+    for (const QPushButton* button : {test::child<QPushButton>(sheet, "cmdAnnuler"),
+                                      test::child<QPushButton>(sheet, "cmdImprimer")}) {
         SCOPED_TRACE(button->objectName().toStdString());
         const QRect area(button->geometry().topLeft() * ratio, button->size() * ratio);
         bool buttonDrawn = false;
@@ -339,12 +348,13 @@ TEST(PrintSheetTest, ASecondSheetShowsTheSameFiguresBothButtonsAndIsCentredAgain
     open.open();
     PrintSheet& second = *open.sheet;
     for (int row = 1; row <= RateCount; ++row)
-        EXPECT_EQ(second.figureBoxes[static_cast<std::size_t>(row - 1)]->text(),
+        EXPECT_EQ(figureBox(second, row)->text(),
                   QString::fromStdString(texts[static_cast<std::size_t>(row - 1)]))
             << row;
-    EXPECT_EQ(second.Label39->text(), QStringLiteral("Valeur des monnaies pour 1 Franc"));
-    EXPECT_TRUE(second.cmdAnnuler->isVisible());
-    EXPECT_TRUE(second.cmdImprimer->isVisible());
+    EXPECT_EQ(test::child<QLabel>(second, "Label39")->text(),
+              QStringLiteral("Valeur des monnaies pour 1 Franc"));
+    EXPECT_TRUE(test::child<QPushButton>(second, "cmdAnnuler")->isVisible());
+    EXPECT_TRUE(test::child<QPushButton>(second, "cmdImprimer")->isVisible());
     EXPECT_EQ(second.pos(), QPoint((1920 - 379) / 2, (1080 - 488) / 2));
 
     test::click(second, "cmdAnnuler");
@@ -385,19 +395,21 @@ TEST(PrintSheetTest, ControlsSitAtTheirTwips) {
         EXPECT_EQ(label->geometry(), twipsRect(p.left, p.top, p.width, p.height));
         EXPECT_TRUE(label->alignment() & p.alignment);
     }
-    EXPECT_EQ(sheet.cmdAnnuler->geometry(), twipsRect(1080, 6720, 1215, 375));
-    EXPECT_EQ(sheet.cmdImprimer->geometry(), twipsRect(3360, 6720, 1215, 375));
-    EXPECT_EQ(sheet.cmdAnnuler->text(), QStringLiteral("&Annuler"));
-    EXPECT_EQ(sheet.cmdImprimer->text(), QStringLiteral("&Imprimer"));
+    EXPECT_EQ(test::child<QPushButton>(sheet, "cmdAnnuler")->geometry(),
+              twipsRect(1080, 6720, 1215, 375));
+    EXPECT_EQ(test::child<QPushButton>(sheet, "cmdImprimer")->geometry(),
+              twipsRect(3360, 6720, 1215, 375));
+    EXPECT_EQ(test::child<QPushButton>(sheet, "cmdAnnuler")->text(), QStringLiteral("&Annuler"));
+    EXPECT_EQ(test::child<QPushButton>(sheet, "cmdImprimer")->text(), QStringLiteral("&Imprimer"));
 
     // Fonts: the title bold and underlined, the boxes in the window's bold, the rest regular.
-    EXPECT_EQ(sheet.Label39->font(), uiFont(9.75, true, true));
+    EXPECT_EQ(test::child<QLabel>(sheet, "Label39")->font(), uiFont(9.75, true, true));
     EXPECT_EQ(sheet.font(), uiFont(9.75, true));
     EXPECT_EQ(child(sheet, QStringLiteral("lblGBP"))->font(), uiFont(9.75, true));
     EXPECT_EQ(child(sheet, QStringLiteral("Label9"))->font(), uiFont(9.75));
     EXPECT_EQ(child(sheet, QStringLiteral("Label28"))->font(), uiFont(9.75));
-    EXPECT_EQ(sheet.cmdImprimer->font(), defaultFont());
-    EXPECT_EQ(sheet.cmdAnnuler->font(), defaultFont());
+    EXPECT_EQ(test::child<QPushButton>(sheet, "cmdImprimer")->font(), defaultFont());
+    EXPECT_EQ(test::child<QPushButton>(sheet, "cmdAnnuler")->font(), defaultFont());
 }
 
 TEST(PrintSheetTest, EveryFixedTextFitsItsLabel) {
@@ -409,7 +421,8 @@ TEST(PrintSheetTest, EveryFixedTextFitsItsLabel) {
         for (std::string_view text : openerSheet(opener).currencyCaptions)
             EXPECT_EQ(test::captionProblem(*caption, qs(text)), QString()) << text;
     // Both buttons are wide enough for the wider caption.
-    for (const QPushButton* button : {open.sheet->cmdAnnuler, open.sheet->cmdImprimer})
+    for (const QPushButton* button : {test::child<QPushButton>(*open.sheet, "cmdAnnuler"),
+                                      test::child<QPushButton>(*open.sheet, "cmdImprimer")})
         EXPECT_EQ(test::captionProblem(*button, QStringLiteral("&Imprimer")), QString());
 }
 
@@ -443,8 +456,8 @@ TEST(PrintSheetTest, BoxesAndLabel25FollowTheSystemWindowColours) {
         EXPECT_EQ(colourAt("Label6"), white);
         EXPECT_EQ(colourAt("Label39"), white);
         EXPECT_EQ(image.pixelColor(QPoint(2, 2) * ratio).rgb(), white);
-        EXPECT_EQ(open.sheet->figureBoxes[0]->palette().color(QPalette::Text), QColor(0, 0, 128));
-        EXPECT_EQ(open.sheet->figureBoxes[0]->foregroundRole(), QPalette::Text);
+        EXPECT_EQ(figureBox(*open.sheet, 1)->palette().color(QPalette::Text), QColor(0, 0, 128));
+        EXPECT_EQ(figureBox(*open.sheet, 1)->foregroundRole(), QPalette::Text);
     }
     QApplication::setPalette(saved);
 }
@@ -455,9 +468,15 @@ TEST(PrintSheetTest, EnterAndTheAccessKeyPrintAtOnce) {
         const char* name;
         std::function<void(PrintSheet&)> press;
     } cases[] = {
-        {"Return", [](PrintSheet& s) { QTest::keyClick(s.cmdImprimer, Qt::Key_Return); }},
+        {"Return",
+         [](PrintSheet& s) {
+             QTest::keyClick(test::child<QPushButton>(s, "cmdImprimer"), Qt::Key_Return);
+         }},
         {"keypad Enter",
-         [](PrintSheet& s) { QTest::keyClick(s.cmdImprimer, Qt::Key_Enter, Qt::KeypadModifier); }},
+         [](PrintSheet& s) {
+             QTest::keyClick(test::child<QPushButton>(s, "cmdImprimer"), Qt::Key_Enter,
+                             Qt::KeypadModifier);
+         }},
         {"Alt+I", [](PrintSheet& s) { QTest::keyPress(&s, Qt::Key_I, Qt::AltModifier); }},
     };
     for (const Case& c : cases) {
@@ -465,7 +484,7 @@ TEST(PrintSheetTest, EnterAndTheAccessKeyPrintAtOnce) {
         OpenSheet open(Opener::Euro);
         PrintSheet& sheet = *open.sheet;
         test::activate(sheet);
-        sheet.cmdImprimer->setFocus();
+        test::child<QPushButton>(sheet, "cmdImprimer")->setFocus();
         c.press(sheet);
         EXPECT_EQ(open.t.printer.pages.size(), 1U);
         EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showOpener"});

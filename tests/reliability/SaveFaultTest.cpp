@@ -126,13 +126,13 @@ TEST_P(SaveFault, IsReportedAndTheKeyedRatesStayUntilTheDiskTakesThem) {
     ASSERT_TRUE(test::click(*editor, "Option1"));
     ASSERT_TRUE(test::keys(*editor, std::string(60, '5')));
     const QString keyed = QString(60, QLatin1Char('5')) + QLatin1Char('.');
-    ASSERT_EQ(editor->rateLabels[0]->text(), keyed);
+    ASSERT_EQ(test::child<QLabel>(*editor, "lblFFR")->text(), keyed);
     test::click(*editor, "cmdEnregistrer");
     const RecordedBox report{RecordedBox::Error, fault.report, "Erreur"};
     EXPECT_EQ(t.dialogs.boxes, std::vector<RecordedBox>{report});
     fault.expectIntact(disk, old);
     EXPECT_EQ(editor->state().RatesModified, 1);
-    EXPECT_EQ(editor->rateLabels[0]->text(), keyed);
+    EXPECT_EQ(test::child<QLabel>(*editor, "lblFFR")->text(), keyed);
     // The store keeps the values of the opening: C brings back the file's rate.
     EXPECT_EQ(t.context.rateStore.entry(1), RateEntry(6.55957));
 
@@ -144,7 +144,7 @@ TEST_P(SaveFault, IsReportedAndTheKeyedRatesStayUntilTheDiskTakesThem) {
     EXPECT_TRUE(navigator.calls.empty());
     ASSERT_FALSE(closed());
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->rateLabels[0]->text(), keyed);
+    EXPECT_EQ(test::child<QLabel>(*editor, "lblFFR")->text(), keyed);
 
     // Once the disk takes the file again the same keyed rates are saved.
     fault.mend(disk);

@@ -173,9 +173,10 @@ TEST(MainWindow, TitleAndButtonsAsDesigned) {
 
     EXPECT_EQ(MainWindow::TitleCaption.size(), 118);
     EXPECT_TRUE(MainWindow::TitleCaption.startsWith(QStringLiteral("       \"QUORVEL\"")));
-    EXPECT_FALSE(window.Command1->isEnabled());
-    EXPECT_EQ(window.Command1->accessibleName(), MainWindow::TitleCaption);
-    EXPECT_EQ(window.Command1Text->text(),
+    EXPECT_FALSE(test::child<QPushButton>(window, "Command1")->isEnabled());
+    EXPECT_EQ(test::child<QPushButton>(window, "Command1")->accessibleName(),
+              MainWindow::TitleCaption);
+    EXPECT_EQ(test::child<QLabel>(window, "Command1Caption")->text(),
               QStringLiteral("\"QUORVEL\" ; le logiciel de\nconversion de l'EURO vers\n"
                              "les autres monnaies"));
 
@@ -184,26 +185,27 @@ TEST(MainWindow, TitleAndButtonsAsDesigned) {
         const char* caption;
         QRect pixels;  // from the twips: left, top 1380, width, height 420
     } cases[] = {
-        {window.cmdCalculette, "&Calculette", QRect(0, 92, 61, 28)},
-        {window.cmdConversion, "C&onversion", QRect(60, 92, 69, 28)},
-        {window.cmdMAJ, "&Mise à jour", QRect(128, 92, 69, 28)},
-        {window.cmdQuitter, "&Quitter", QRect(248, 92, 56, 28)},
+        {test::child<QPushButton>(window, "cmdCalculette"), "&Calculette", QRect(0, 92, 61, 28)},
+        {test::child<QPushButton>(window, "cmdConversion"), "C&onversion", QRect(60, 92, 69, 28)},
+        {test::child<QPushButton>(window, "cmdMAJ"), "&Mise à jour", QRect(128, 92, 69, 28)},
+        {test::child<QPushButton>(window, "cmdQuitter"), "&Quitter", QRect(248, 92, 56, 28)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(c.button->text(), QString::fromUtf8(c.caption));
         EXPECT_EQ(c.button->geometry(), c.pixels);
     }
-    EXPECT_EQ(window.Command1->geometry(), QRect(0, 21, 304, 73));
+    EXPECT_EQ(test::child<QPushButton>(window, "Command1")->geometry(), QRect(0, 21, 304, 73));
 
     // The twenty flags, in table order: EUR at the top left, JPY at the bottom right, the
     // bottom row cut by the lower edge, the buttons in front of them.
-    EXPECT_EQ(window.flags[0]->objectName(), QStringLiteral("Image8"));
-    EXPECT_EQ(window.flags[0]->geometry(), QRect(0, -6, 32, 32));
-    EXPECT_EQ(window.flags[19]->objectName(), QStringLiteral("Image18"));
-    EXPECT_EQ(window.flags[19]->geometry(), QRect(273, 114, 32, 32));
-    EXPECT_EQ(window.flags[9]->accessibleName(), QStringLiteral("Gde-Bretagne"));
-    EXPECT_EQ(window.childAt(QPoint(10, 100)), window.cmdCalculette);
+    EXPECT_EQ(test::child<QLabel>(window, "Image8")->accessibleName(), QStringLiteral("CEE"));
+    EXPECT_EQ(test::child<QLabel>(window, "Image8")->geometry(), QRect(0, -6, 32, 32));
+    EXPECT_EQ(test::child<QLabel>(window, "Image18")->accessibleName(), QStringLiteral("Japon"));
+    EXPECT_EQ(test::child<QLabel>(window, "Image18")->geometry(), QRect(273, 114, 32, 32));
+    EXPECT_EQ(test::child<QLabel>(window, "Image21")->accessibleName(),
+              QStringLiteral("Gde-Bretagne"));
+    EXPECT_EQ(window.childAt(QPoint(10, 100)), test::child<QPushButton>(window, "cmdCalculette"));
 }
 
 // A main window on its own, shown, with a navigator that records where it leads.
@@ -251,9 +253,9 @@ TEST_F(LoneMainWindow, AClickStartedBeforeAPopupOpensNoSecondPopup) {
     // Alt+C then Alt+O at once: the first access key's click comes due while the second's popup
     // is open. The closed window stays (the fixture deletes it) for the held click to land on.
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    QPushButton* calculette = window->cmdCalculette;
+    QPushButton* calculette = test::child<QPushButton>(*window, "cmdCalculette");
     QSignalSpy calculetteClicks(calculette, &QAbstractButton::clicked);
-    window->cmdCalculette->animateClick();
+    test::child<QPushButton>(*window, "cmdCalculette")->animateClick();
     bool secondPopup = false;
     bool heldWhileOpen = false;
     QTimer::singleShot(0, [&] {
@@ -358,7 +360,7 @@ private:
 // of the window is drawn again when the popup opens, nor when it closes.
 TEST_F(LoneMainWindow, APopupDrawsNothingOfTheWindowAgain) {
     test::activate(*window);
-    window->cmdCalculette->setFocus();
+    test::child<QPushButton>(*window, "cmdCalculette")->setFocus();
     PaintCounter counter(*window);
     ASSERT_TRUE(counter.settle()) << "the window is never drawn";
     const QImage before = window->grab().toImage();
@@ -379,17 +381,17 @@ TEST_F(LoneMainWindow, APopupDrawsNothingOfTheWindowAgain) {
     ASSERT_TRUE(settledMeanwhile) << "the window is never drawn while the popup is open";
     ASSERT_TRUE(counter.settle()) << "the window is never drawn once the popup has closed";
     const int paints = counter.count;
-    EXPECT_EQ(focusedMeanwhile, window->cmdCalculette);
+    EXPECT_EQ(focusedMeanwhile, test::child<QPushButton>(*window, "cmdCalculette"));
     EXPECT_EQ(meanwhile, before);
     EXPECT_EQ(paints, 0);
-    EXPECT_EQ(QApplication::focusWidget(), window->cmdCalculette);
+    EXPECT_EQ(QApplication::focusWidget(), test::child<QPushButton>(*window, "cmdCalculette"));
 }
 
 TEST_F(LoneMainWindow, EnterClicksTheFocusedButton) {
     test::activate(*window);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        window->cmdQuitter->setFocus();
-        QTest::keyClick(window->cmdQuitter, key,
+        test::child<QPushButton>(*window, "cmdQuitter")->setFocus();
+        QTest::keyClick(test::child<QPushButton>(*window, "cmdQuitter"), key,
                         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     }
     EXPECT_EQ(navigator.calls, (std::vector<std::string>{"quit", "quit"}));

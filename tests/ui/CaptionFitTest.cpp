@@ -30,7 +30,8 @@ protected:
 TEST_F(CaptionFit, TheCaptionFontIsTheOneInstalledNotAFallback) {
     MenuHost menus;
     MainWindow window(t.context, navigator, [&]() -> MenuHost& { return menus; });
-    EXPECT_EQ(QFontInfo(window.cmdQuitter->font()).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(test::child<QPushButton>(window, "cmdQuitter")->font()).family(),
+              QStringLiteral("Liberation Sans"));
 }
 
 TEST(FontSizes, PointSizesOfTheLayoutsInPixels) {
