@@ -15,6 +15,7 @@
 #include "shell/MainWindow.h"
 #include "support/FakeServices.h"
 #include "support/NestingDialogs.h"
+#include "support/OpenWindow.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
 #include "support/Separator.h"
@@ -48,19 +49,14 @@ void clickPermuter(CalculatorWindow& window) { test::click(window, "Check1"); }
 
 // A calculator opened for `target` on a fresh comma context whose folder holds `rates` (no
 // rates file when empty).
-struct OpenCalculator {
+struct OpenCalculator : test::OpenWindow<CalculatorWindow> {
     explicit OpenCalculator(CalcTarget target = Franc,
                             const std::string& rates = test::ratesFileWith({{FFR, "6.5"}}),
                             const std::string& sep = ",")
-        : t(sep) {
-        if (!rates.empty()) t.folder.write(rates);
+        : OpenWindow(sep, rates) {
         t.context.calcTarget = target;
-        window = std::make_unique<CalculatorWindow>(t.context, navigator);
-        window->show();
+        open();
     }
-    test::TestContext t;
-    test::RecordingNavigator navigator;
-    std::unique_ptr<CalculatorWindow> window;
 };
 
 TEST(CalculatorWindow, OpensOnTheTargetWithItsLabelsEntryAndFlag) {
@@ -709,19 +705,11 @@ TEST(CalculatorWindow, TypedKeysClickTheirKeysWhateverHasTheFocus) {
     };
     table.insert(table.end(), std::begin(own), std::end(own));
     for (const std::string sep : {",", "."}) {
+        SCOPED_TRACE(sep);
         OpenCalculator open(Franc, test::ratesFileWith({{FFR, "6.5"}}), sep);
         CalculatorWindow& w = *open.window;
         test::activate(w);
-        for (const char* focus : {"Number(3)", "Operator(1)", "Check1", "CancelEntry"}) {
-            test::child(w, focus)->setFocus();
-            for (const test::TypedKey& key : table) {
-                SCOPED_TRACE(sep + ", focus on " + focus + ": " + test::keyText(key));
-                const std::vector<std::string> expected =
-                    key.clicks.empty() ? std::vector<std::string>{}
-                                       : std::vector<std::string>{key.clicks};
-                EXPECT_EQ(test::buttonsClickedBy(w, key), expected);
-            }
-        }
+        test::expectTypedKeysClick(w, table, {"Number(3)", "Operator(1)", "Check1", "CancelEntry"});
         EXPECT_TRUE(open.navigator.calls.empty());
     }
 }

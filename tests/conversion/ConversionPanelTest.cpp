@@ -10,6 +10,7 @@
 
 #include "conversion/ConversionPanel.h"
 #include "support/FakeServices.h"
+#include "support/OpenWindow.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
 #include "support/Separator.h"
@@ -24,18 +25,16 @@ namespace {
 using test::child;
 using test::keys;
 
-// A panel opened on a fresh context whose folder holds `rates` (none when empty).
-struct OpenPanel {
+// The panel of `base`, opened on a fresh context whose folder holds `rates` (none when empty).
+// It outlives its own closing, so that a test can still send it the clicks a window system had
+// queued before.
+struct OpenPanel : test::OpenWindow<ConversionPanel> {
     explicit OpenPanel(int base, const std::string& sep = ",",
                        const std::string& rates = test::ratesFileWith({{FFR, "6.5"},
                                                                        {DEM, "0.0195"}}))
-        : t(sep) {
-        if (!rates.empty()) t.folder.write(rates);
-        panel = std::make_unique<ConversionPanel>(base, t.context, navigator);
+        : OpenWindow(sep, rates) {
+        open(base).setAttribute(Qt::WA_DeleteOnClose, false);
     }
-    test::TestContext t;
-    test::RecordingNavigator navigator;
-    std::unique_ptr<ConversionPanel> panel;
 };
 
 // The labels of one kind on the panel's rows, in its row order, by their names: "lbl" the value
@@ -80,14 +79,14 @@ TEST(ConversionPanel, KeyedAmountsGiveTheWorkedExamplesInBothSeparators) {
             SCOPED_TRACE(std::string(c.keys) + " on base " + std::to_string(c.base) + " sep " +
                          sep);
             OpenPanel open(c.base, sep);
-            open.panel->show();
-            keys(*open.panel, c.keys);
-            EXPECT_EQ(test::child<QLabel>(*open.panel, "Readout")->text(),
+            open.window->show();
+            keys(*open.window, c.keys);
+            EXPECT_EQ(test::child<QLabel>(*open.window, "Readout")->text(),
                       qs(test::withSeparator(c.readout, sep)));
-            open.panel->onTimer1Tick();
-            EXPECT_EQ(child<QLabel>(*open.panel, c.row)->text(),
+            open.window->onTimer1Tick();
+            EXPECT_EQ(child<QLabel>(*open.window, c.row)->text(),
                       qs(test::withSeparator(c.shown, sep)));
-            EXPECT_EQ(test::child<QPushButton>(*open.panel, "Decimal")->text(),
+            EXPECT_EQ(test::child<QPushButton>(*open.window, "Decimal")->text(),
                       QString::fromStdString(sep));
             EXPECT_TRUE(open.t.dialogs.boxes.empty());
         }
@@ -99,7 +98,7 @@ TEST(ConversionPanel, OpensOnTheZeroTextAndTheFirstTickFillsEveryRowWithZero) {
         for (const PanelName& p : AllPanels) {
             SCOPED_TRACE(std::string(p.name) + " sep " + sep);
             OpenPanel open(p.base, sep);
-            ConversionPanel& panel = *open.panel;
+            ConversionPanel& panel = *open.window;
             EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(),
                       QString::fromStdString("0" + sep));
             EXPECT_EQ(test::child<QPushButton>(panel, "Decimal")->text(),
@@ -133,18 +132,18 @@ TEST(ConversionPanel, MissingRatesFileGivesTwentyReportsAndThePanelStillWorks) {
         EXPECT_EQ(open.t.dialogs.boxes[19].text, "Erreur numéro 52 .");
 
         // Every step of the opening ran: centred, timer started, keypad ready.
-        EXPECT_EQ(open.panel->frameGeometry().topLeft(),
+        EXPECT_EQ(open.window->frameGeometry().topLeft(),
                   QPoint((1280 - 451) / 2, (1024 - 460) / 2));
-        EXPECT_TRUE(test::child<QTimer>(*open.panel, "Timer1")->isActive());
-        open.panel->show();
-        keys(*open.panel, "42,5");
-        EXPECT_EQ(test::child<QLabel>(*open.panel, "Readout")->text(), QStringLiteral("42,5"));
-        open.panel->onTimer1Tick();
+        EXPECT_TRUE(test::child<QTimer>(*open.window, "Timer1")->isActive());
+        open.window->show();
+        keys(*open.window, "42,5");
+        EXPECT_EQ(test::child<QLabel>(*open.window, "Readout")->text(), QStringLiteral("42,5"));
+        open.window->onTimer1Tick();
         if (p.base == EUR) {
             // On the euro panel an empty rate counts as zero.
-            for (QLabel* value : rowLabels(*open.panel, "lbl")) EXPECT_EQ(value->text(), "0");
+            for (QLabel* value : rowLabels(*open.window, "lbl")) EXPECT_EQ(value->text(), "0");
         }
-        EXPECT_TRUE(open.panel->isVisible());
+        EXPECT_TRUE(open.window->isVisible());
         EXPECT_EQ(open.t.dialogs.boxes.size(), 20u);  // the ticks report nothing
     }
 }
@@ -215,7 +214,7 @@ TEST(ConversionPanel, EachPanelShowsItsSettingsAndItsRowsInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenPanel open(c.base);
-        ConversionPanel& panel = *open.panel;
+        ConversionPanel& panel = *open.window;
         EXPECT_EQ(panel.objectName(), QLatin1String(c.name));
         EXPECT_EQ(panel.windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(child<QLabel>(panel, "Label39")->text(), QString::fromUtf8(c.title));
@@ -275,7 +274,7 @@ TEST(ConversionPanel, LayoutFollowsTheTwips) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.control) + " on base " + std::to_string(c.base));
         OpenPanel open(c.base);
-        QWidget* control = child(*open.panel, c.control);
+        QWidget* control = child(*open.window, c.control);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->geometry(), twipsRect(c.left, c.top, c.width, c.height));
     }
@@ -285,7 +284,7 @@ TEST(ConversionPanel, FixedWindowWithTheStylesOfItsDesign) {
     for (const PanelName& p : AllPanels) {
         SCOPED_TRACE(p.name);
         OpenPanel open(p.base);
-        ConversionPanel& panel = *open.panel;
+        ConversionPanel& panel = *open.window;
         EXPECT_EQ(panel.size(), QSize(451, 460));  // 6765 x 6900 twips
         EXPECT_EQ(panel.minimumSize(), panel.maximumSize());
         const Qt::WindowFlags flags = panel.windowFlags();
@@ -351,7 +350,7 @@ TEST(ConversionPanel, OpensCentredWhateverTheScreenAllFourAtTheSamePlace) {
 
 TEST(ConversionPanel, QuitterHoldsTheFocusThenTabFollowsTheKeys) {
     OpenPanel open(FFR);
-    ConversionPanel& panel = *open.panel;
+    ConversionPanel& panel = *open.window;
     EXPECT_EQ(panel.focusWidget(), test::child<QPushButton>(panel, "cmdQuitter"));
     panel.show();
     test::activate(panel);
@@ -370,16 +369,13 @@ TEST(ConversionPanel, QuitterHoldsTheFocusThenTabFollowsTheKeys) {
 
 TEST(ConversionPanel, QuitterClosesThePanelThenShowsTheMainWindow) {
     OpenPanel open(DEM);
-    QPointer<ConversionPanel> panel = open.panel.release();
-    panel->setAttribute(Qt::WA_DeleteOnClose);  // as the navigator does
-    panel->show();
-    test::click(*panel, "cmdQuitter");
+    open.window->setAttribute(Qt::WA_DeleteOnClose);  // as the navigator does
+    test::click(*open.window, "cmdQuitter");
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
-    ASSERT_FALSE(panel.isNull());  // deletion waits until the handler has returned
-    EXPECT_FALSE(panel->isVisible());
-    EXPECT_FALSE(test::child<QTimer>(*panel, "Timer1")->isActive());
-    test::processDeferredDeletes();
-    EXPECT_TRUE(panel.isNull());
+    ASSERT_FALSE(open.window.isNull());  // deletion waits until the handler has returned
+    EXPECT_FALSE(open.window->isVisible());
+    EXPECT_FALSE(test::child<QTimer>(*open.window, "Timer1")->isActive());
+    EXPECT_TRUE(open.closed());
 }
 
 TEST(ConversionPanel, ReopeningStartsFromZeroWithTheRatesReadAnew) {
@@ -407,7 +403,7 @@ TEST(ConversionPanel, ReopeningStartsFromZeroWithTheRatesReadAnew) {
 
 TEST(ConversionPanel, RowsAreComputedOnEveryTickEvenWhileHidden) {
     OpenPanel open(EUR);
-    ConversionPanel& panel = *open.panel;
+    ConversionPanel& panel = *open.window;
     panel.show();
     keys(panel, "2");
     panel.onTimer1Tick();
@@ -428,7 +424,7 @@ TEST(ConversionPanel, ImprimerHandsTheFiguresToTheSheetAndComesBackUnchanged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base);
         OpenPanel open(c.base);
-        ConversionPanel& panel = *open.panel;
+        ConversionPanel& panel = *open.window;
         panel.show();
         keys(panel, "12,5");
         panel.onTimer1Tick();
@@ -472,7 +468,7 @@ TEST(ConversionPanel, ClicksQueuedBeforeThePanelHidItselfAreIgnored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
         OpenPanel open(FFR);
-        ConversionPanel& panel = *open.panel;
+        ConversionPanel& panel = *open.window;
         panel.show();
         keys(panel, "7");
         test::click(panel, c.first);
@@ -511,7 +507,7 @@ TEST(ConversionPanel, EnterClicksAFocusedCommandAndNoKey) {
         for (const Target& c : targets) {
             SCOPED_TRACE(std::string(k.name) + " on " + c.button);
             OpenPanel open(FFR);
-            ConversionPanel& panel = *open.panel;
+            ConversionPanel& panel = *open.window;
             panel.show();
             test::activate(panel);
             // Clicked with the mouse, which leaves the focus on the 0.
@@ -525,7 +521,7 @@ TEST(ConversionPanel, EnterClicksAFocusedCommandAndNoKey) {
         }
     }
     OpenPanel open(EUR);
-    ConversionPanel& panel = *open.panel;
+    ConversionPanel& panel = *open.window;
     panel.show();
     test::activate(panel);
     keys(panel, "1 0 0");
@@ -543,26 +539,17 @@ TEST(ConversionPanel, EnterClicksAFocusedCommandAndNoKey) {
 // nothing here.
 TEST(ConversionPanel, TypedKeysClickTheirKeysWhateverHasTheFocus) {
     std::vector<test::TypedKey> table = test::keypadKeys();
-    for (const Qt::Key other : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Asterisk, Qt::Key_Slash,
-                                Qt::Key_Equal, Qt::Key_X, Qt::Key_Delete, Qt::Key_C})
-        table.push_back({other, Qt::NoModifier, ""});
+    const std::vector<test::TypedKey> others = test::keysOfNoKeypad();
+    table.insert(table.end(), others.begin(), others.end());
     for (const PanelName& p : AllPanels) {
         for (const std::string sep : {",", "."}) {
+            SCOPED_TRACE(std::string(p.name) + " " + sep);
             OpenPanel open(p.base, sep);
-            ConversionPanel& panel = *open.panel;
+            ConversionPanel& panel = *open.window;
             panel.show();
             test::activate(panel);
-            for (const char* focus : {"cmdQuitter", "Number(7)", "cmdImprimer", "Decimal"}) {
-                child<QPushButton>(panel, focus)->setFocus();
-                for (const test::TypedKey& key : table) {
-                    SCOPED_TRACE(std::string(p.name) + " " + sep + ", focus on " + focus + ": " +
-                                 test::keyText(key));
-                    const std::vector<std::string> expected =
-                        key.clicks.empty() ? std::vector<std::string>{}
-                                           : std::vector<std::string>{key.clicks};
-                    EXPECT_EQ(test::buttonsClickedBy(panel, key), expected);
-                }
-            }
+            test::expectTypedKeysClick(panel, table,
+                                       {"cmdQuitter", "Number(7)", "cmdImprimer", "Decimal"});
             EXPECT_TRUE(open.navigator.calls.empty());
         }
     }
@@ -595,7 +582,7 @@ TEST(ConversionPanel, TypedAmountsGiveTheTextsOfTheirClicksInBothSeparators) {
         for (const Case& c : cases) {
             SCOPED_TRACE(sep + " " + c.name);
             OpenPanel open(FFR, sep);
-            ConversionPanel& panel = *open.panel;
+            ConversionPanel& panel = *open.window;
             panel.show();
             test::activate(panel);
             for (const auto& [key, modifiers] : c.keys) test::type(panel, key, modifiers);
@@ -625,7 +612,7 @@ TEST(ConversionPanel, TypedAmountsGiveTheTextsOfTheirClicksInBothSeparators) {
 // nothing, as a click there does.
 TEST(ConversionPanel, AHeldKeyClicksOnceAndNoKeyActsBehindTheSheet) {
     OpenPanel open(FFR);
-    ConversionPanel& panel = *open.panel;
+    ConversionPanel& panel = *open.window;
     panel.show();
     test::activate(panel);
     QTest::keyPress(panel.windowHandle(), Qt::Key_4);
@@ -656,7 +643,7 @@ TEST(ConversionPanel, AccessKeysClickAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.calls.front());
         OpenPanel open(USD);
-        ConversionPanel& panel = *open.panel;
+        ConversionPanel& panel = *open.window;
         panel.show();
         test::activate(panel);
         QTest::keyPress(&panel, c.letter, Qt::AltModifier);

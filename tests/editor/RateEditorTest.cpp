@@ -27,6 +27,7 @@
 #include "support/BySeparator.h"
 #include "support/FakeServices.h"
 #include "support/NestingDialogs.h"
+#include "support/OpenWindow.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
 #include "support/WindowTesting.h"
@@ -96,36 +97,19 @@ const RecordedBox QuitQuestion{RecordedBox::Question, "     Enregistrer avant de
                                "ATTENTION"};
 
 // An editor opened as the navigator opens it, over a folder holding `rates` (none when empty).
-struct OpenEditor {
+struct OpenEditor : test::OpenWindow<RateEditor> {
     explicit OpenEditor(const std::string& sep = ",",
                         const std::string& rates = test::ratesFileWith({{FFR, "6.5"}}))
-        : t(sep) {
-        if (!rates.empty()) t.folder.write(rates);
+        : OpenWindow(sep, rates) {
         open();
     }
-    ~OpenEditor() {
-        delete editor.data();
-        test::processDeferredDeletes();
-    }
-    void open() {
-        editor = new RateEditor(t.context, navigator);
-        editor->setAttribute(Qt::WA_DeleteOnClose);
-        editor->show();
-    }
-    bool closed() {
-        test::processDeferredDeletes();
-        return editor.isNull();
-    }
-    test::TestContext t;
-    test::RecordingNavigator navigator;
-    QPointer<RateEditor> editor;
 };
 
 class RateEditorBySeparator : public test::BySeparator {};
 
 TEST_P(RateEditorBySeparator, OpensWithTheFileRatesWrittenWithAPoint) {
     OpenEditor open(sep());
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
     // The locale's text of 6.5 has its comma turned back into a point.
     EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
@@ -146,7 +130,7 @@ TEST_P(RateEditorBySeparator, OpensWithTheFileRatesWrittenWithAPoint) {
 
 TEST_P(RateEditorBySeparator, KeyedRatesShowAndSaveWithAPoint) {
     OpenEditor open(sep());
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     select(editor, 1);
     keys(editor, "6,557");
     EXPECT_EQ(text(editor, 1), QStringLiteral("6.557"));
@@ -168,7 +152,7 @@ TEST_P(RateEditorBySeparator, KeyedRatesShowAndSaveWithAPoint) {
 TEST_P(RateEditorBySeparator, TypedRatesShowAndSaveAsClickedOnes) {
     for (const Qt::Key mark : {Qt::Key_Comma, Qt::Key_Period}) {
         OpenEditor open(GetParam());
-        RateEditor& editor = *open.editor;
+        RateEditor& editor = *open.window;
         test::activate(editor);
         select(editor, 1);
         for (const Qt::Key key : {Qt::Key_6, mark, Qt::Key_5, Qt::Key_5}) test::type(editor, key);
@@ -188,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Separators, RateEditorBySeparator, test::separators(),
 
 TEST(RateEditor, LayoutFollowsTheTwips) {
     OpenEditor open;
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     EXPECT_EQ(editor.objectName(), QStringLiteral("frmMiseajour"));
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Modification des taux de change"));
     EXPECT_EQ(editor.size(), QSize(431, 460));
@@ -239,7 +223,7 @@ TEST(RateEditor, LayoutFollowsTheTwips) {
 
 TEST(RateEditor, CaptionsAndTextsAsDesigned) {
     OpenEditor open;
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     EXPECT_EQ(test::child<QLabel>(editor, "Label39")->text(),
               QStringLiteral("Modification  et enregistrement de la valeur des autres monnaies "
                              "par rapport à l'EURO."));
@@ -289,7 +273,7 @@ TEST(RateEditor, CaptionsAndTextsAsDesigned) {
 
 TEST(RateEditor, QuitterHoldsTheFocusAndTheFocusChainFollowsTheDesignOrder) {
     OpenEditor open;
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     EXPECT_EQ(editor.focusWidget(), test::child<QPushButton>(editor, "cmdQuitter"));
 
     QStringList expected{"cmdQuitter", "cmdEnregistrer", "cmdImprimer"};
@@ -308,7 +292,7 @@ TEST(RateEditor, QuitterHoldsTheFocusAndTheFocusChainFollowsTheDesignOrder) {
 
 TEST(RateEditor, TabVisitsTheOptionButtonsAsOneGroup) {
     OpenEditor open;
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     test::activate(editor);
     ASSERT_EQ(QApplication::focusWidget(), test::child<QPushButton>(editor, "cmdQuitter"));
     auto tabs = [](int count) {
@@ -369,7 +353,7 @@ TEST(RateEditor, MissingRatesFileGivesTwentyReportsAndTheEditorStillOpens) {
 
 TEST(RateEditor, SelectingARowColoursOnlyItsLabelRed) {
     OpenEditor open;
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     select(editor, 3);
     keys(editor, "5");
     EXPECT_EQ(textColour(editor, 3), QColor(255, 0, 0));
@@ -389,7 +373,7 @@ TEST(RateEditor, SelectingARowColoursOnlyItsLabelRed) {
 
 TEST(RateEditor, CShowsTheStoredValueOfTheSelectedRowAgain) {
     OpenEditor open;
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     select(editor, 1);
     keys(editor, "78C");
     EXPECT_EQ(text(editor, 1), QStringLiteral("6.5"));
@@ -405,9 +389,9 @@ TEST(RateEditor, CShowsTheStoredValueOfTheSelectedRowAgain) {
 TEST(RateEditor, QuittingWithoutKeyingAsksNothingAndWritesNothing) {
     // Selecting, the decimal key and C are not keying.
     OpenEditor open(",", ratesOnOneLine());
-    select(*open.editor, 2);
-    keys(*open.editor, ",C");
-    test::click(*open.editor, "cmdQuitter");
+    select(*open.window, 2);
+    keys(*open.window, ",C");
+    test::click(*open.window, "cmdQuitter");
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
     EXPECT_EQ(open.t.folder.read(), ratesOnOneLine());
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
@@ -416,15 +400,15 @@ TEST(RateEditor, QuittingWithoutKeyingAsksNothingAndWritesNothing) {
 
 TEST(RateEditor, KeyingThenEnregistrerThenQuitterAsksNothing) {
     OpenEditor open;
-    select(*open.editor, 1);
-    keys(*open.editor, "7");
-    save(*open.editor);
+    select(*open.window, 1);
+    keys(*open.window, "7");
+    save(*open.window);
     const std::string written =
         crlfLines({"7.", "1.1789", "0.0195583", "40.3399", "0.0220371", "1.93627", "0.074501",
                    "0.787564", "0.7111", "3.4075", "1.66386", "2.00482", "0.016168", "0.094696",
                    "0.08855", "0.0594573", "0.137603", "1.8004", "1.3373"});
     EXPECT_EQ(open.t.folder.read(), written);
-    test::click(*open.editor, "cmdQuitter");
+    test::click(*open.window, "cmdQuitter");
     EXPECT_TRUE(open.t.dialogs.boxes.empty());
     EXPECT_EQ(open.t.folder.read(), written);
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
@@ -433,10 +417,10 @@ TEST(RateEditor, KeyingThenEnregistrerThenQuitterAsksNothing) {
 
 TEST(RateEditor, QuitterAfterKeyingAsksAndNoLeavesTheFileAsItWas) {
     OpenEditor open;
-    select(*open.editor, 1);
-    keys(*open.editor, "78");
+    select(*open.window, 1);
+    keys(*open.window, "78");
     open.t.dialogs.answers = {Answer::No};
-    test::click(*open.editor, "cmdQuitter");
+    test::click(*open.window, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
     EXPECT_EQ(open.t.folder.read(), test::ratesFileWith({{FFR, "6.5"}}));
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
@@ -444,16 +428,16 @@ TEST(RateEditor, QuitterAfterKeyingAsksAndNoLeavesTheFileAsItWas) {
 
     // The next visit shows the file's values and starts unmarked: quitting asks nothing.
     open.open();
-    EXPECT_EQ(text(*open.editor, 1), QStringLiteral("6.5"));
-    EXPECT_EQ(open.editor->state().RatesModified, 0);
-    EXPECT_EQ(open.editor->state().selectedRow(), std::nullopt);
-    test::click(*open.editor, "cmdQuitter");
+    EXPECT_EQ(text(*open.window, 1), QStringLiteral("6.5"));
+    EXPECT_EQ(open.window->state().RatesModified, 0);
+    EXPECT_EQ(open.window->state().selectedRow(), std::nullopt);
+    test::click(*open.window, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes.size(), 1u);
 }
 
 TEST(RateEditor, QuitterAfterKeyingAsksAndYesWritesTheLabelsTexts) {
     OpenEditor open;
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     select(editor, 1);
     keys(editor, "53");
     select(editor, 6);
@@ -538,39 +522,39 @@ TEST(RateEditor, ADismissedQuitQuestionLeavesTheEditorAsItWas) {
 
 TEST(RateEditor, ADismissedQuestionKeepsTheEditorThroughTheDouble) {
     OpenEditor open;
-    select(*open.editor, 1);
-    keys(*open.editor, "78");
+    select(*open.window, 1);
+    keys(*open.window, "78");
     open.t.dialogs.answers = {Answer::Dismissed, Answer::Dismissed};
-    test::click(*open.editor, "cmdQuitter");
-    test::click(*open.editor, "cmdQuitter");
+    test::click(*open.window, "cmdQuitter");
+    test::click(*open.window, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, (std::vector<RecordedBox>{QuitQuestion, QuitQuestion}));
     ASSERT_FALSE(open.closed());
-    EXPECT_EQ(open.editor->state().RatesModified, 1);
+    EXPECT_EQ(open.window->state().RatesModified, 1);
     EXPECT_EQ(open.t.folder.read(), test::ratesFileWith({{FFR, "6.5"}}));
     EXPECT_TRUE(open.navigator.calls.empty());
 }
 
 TEST(RateEditor, ADigitWithNoRowSelectedChangesNothingYetQuitterAsks) {
     OpenEditor open;
-    keys(*open.editor, "42");
-    for (int row = 1; row <= RateCount; ++row) EXPECT_NE(text(*open.editor, row), "42.");
-    EXPECT_EQ(text(*open.editor, 1), QStringLiteral("6.5"));
+    keys(*open.window, "42");
+    for (int row = 1; row <= RateCount; ++row) EXPECT_NE(text(*open.window, row), "42.");
+    EXPECT_EQ(text(*open.window, 1), QStringLiteral("6.5"));
     open.t.dialogs.answers = {Answer::No};
-    test::click(*open.editor, "cmdQuitter");
+    test::click(*open.window, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
     EXPECT_TRUE(open.closed());
 }
 
 TEST(RateEditor, ADigitTypedWithNoRowSelectedActsAsItsClick) {
     OpenEditor open;
-    test::activate(*open.editor);
-    test::type(*open.editor, Qt::Key_4);
-    test::type(*open.editor, Qt::Key_2, Qt::KeypadModifier);
-    for (int row = 1; row <= RateCount; ++row) EXPECT_NE(text(*open.editor, row), "42.");
-    EXPECT_EQ(text(*open.editor, 1), QStringLiteral("6.5"));
-    EXPECT_EQ(open.editor->state().RatesModified, 1);
+    test::activate(*open.window);
+    test::type(*open.window, Qt::Key_4);
+    test::type(*open.window, Qt::Key_2, Qt::KeypadModifier);
+    for (int row = 1; row <= RateCount; ++row) EXPECT_NE(text(*open.window, row), "42.");
+    EXPECT_EQ(text(*open.window, 1), QStringLiteral("6.5"));
+    EXPECT_EQ(open.window->state().RatesModified, 1);
     open.t.dialogs.answers = {Answer::No};
-    test::click(*open.editor, "cmdQuitter");
+    test::click(*open.window, "cmdQuitter");
     EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
     EXPECT_TRUE(open.closed());
 }
@@ -580,7 +564,7 @@ TEST(RateEditor, ADigitTypedWithNoRowSelectedActsAsItsClick) {
 // and the keys writing, all on that row.
 TEST(RateEditor, AnOptionClickLandingBehindThePrintSheetStillSelectsItsRow) {
     OpenEditor open;
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     test::click(editor, "cmdImprimer");
     ASSERT_FALSE(editor.isVisible());
     option(editor, 5)->click();
@@ -594,7 +578,7 @@ TEST(RateEditor, AnOptionClickLandingBehindThePrintSheetStillSelectsItsRow) {
 
 TEST(RateEditor, ASaveOntoANamedPipeIsRefusedAtOnceAndKeepsTheKeyedRates) {
     OpenEditor open;
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     const std::filesystem::path file = open.t.folder.path() / "Change.txt";
     std::filesystem::remove(file);
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
@@ -625,7 +609,7 @@ TEST(RateEditor, ASaveOntoANamedPipeIsRefusedAtOnceAndKeepsTheKeyedRates) {
 
 TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
     OpenEditor open;
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     select(editor, 1);
     keys(editor, "78");
     test::click(editor, "cmdImprimer");
@@ -661,7 +645,7 @@ TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
 
 TEST(RateEditor, ACommandClickLandingBehindThePrintSheetDoesNothing) {
     OpenEditor open;
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     test::click(editor, "cmdImprimer");
     ASSERT_FALSE(editor.isVisible());
     // An access key clicks its button 100 ms late: by then the editor may have hidden itself.
@@ -679,7 +663,7 @@ TEST(RateEditor, ACommandClickLandingBehindThePrintSheetDoesNothing) {
 
 TEST(RateEditor, ACommandClickLandingAfterQuitterClosedItDoesNothing) {
     OpenEditor open;
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     test::click(editor, "cmdQuitter");
     ASSERT_FALSE(editor.isVisible());
     test::child<QPushButton>(editor, "cmdImprimer")->click();
@@ -732,7 +716,7 @@ TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothi
 
 TEST(RateEditor, ARateWiderThanItsLabelShowsItsRightEndAndKeepsTheWholeText) {
     OpenEditor open;
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     RateLabel& label = *rateLabel(editor, 1);
     select(editor, 1);
     keys(editor, "12");
@@ -817,7 +801,7 @@ TEST(RateEditor, ATextIsNarrowedToTheWidestStretchThatFits) {
 
 TEST(RateEditor, ShippedRatesAndEveryCaptionShowWhole) {
     OpenEditor open(",", test::defaultRatesFile());
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     for (int row = 1; row <= RateCount; ++row) {
         SCOPED_TRACE(text(editor, row).toStdString());
         EXPECT_TRUE(rateLabel(editor, row)->fits());
@@ -828,13 +812,13 @@ TEST(RateEditor, ShippedRatesAndEveryCaptionShowWhole) {
 
 TEST(RateEditor, APanelOpenedAfterASaveConvertsWithTheNewRates) {
     OpenEditor open;
-    select(*open.editor, 1);
-    keys(*open.editor, "2");
-    save(*open.editor);
-    select(*open.editor, 2);
-    keys(*open.editor, ",5");
-    save(*open.editor);
-    test::click(*open.editor, "cmdQuitter");
+    select(*open.window, 1);
+    keys(*open.window, "2");
+    save(*open.window);
+    select(*open.window, 2);
+    keys(*open.window, ",5");
+    save(*open.window);
+    test::click(*open.window, "cmdQuitter");
     ASSERT_TRUE(open.closed());
 
     // The euro panel shows the amount times each rate: 3 euros are 6 francs and 1.5 dollars.
@@ -854,7 +838,7 @@ TEST(RateEditor, EnterClicksAFocusedCommandAndNoKey) {
         const Qt::KeyboardModifiers modifiers =
             enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
         OpenEditor open;
-        RateEditor& editor = *open.editor;
+        RateEditor& editor = *open.window;
         test::activate(editor);
         select(editor, 1);
         option(editor, 1)->setFocus();
@@ -893,24 +877,16 @@ TEST(RateEditor, EnterClicksAFocusedCommandAndNoKey) {
 // the focus, with either separator; the calculator's keys click nothing here.
 TEST(RateEditor, TypedKeysClickTheirKeysWhateverHasTheFocus) {
     std::vector<test::TypedKey> table = test::keypadKeys();
-    for (const Qt::Key other : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Asterisk, Qt::Key_Slash,
-                                Qt::Key_Equal, Qt::Key_X, Qt::Key_Delete, Qt::Key_C})
-        table.push_back({other, Qt::NoModifier, ""});
+    const std::vector<test::TypedKey> others = test::keysOfNoKeypad();
+    table.insert(table.end(), others.begin(), others.end());
     for (const std::string sep : {",", "."}) {
+        SCOPED_TRACE(sep);
         OpenEditor open(sep);
-        RateEditor& editor = *open.editor;
+        RateEditor& editor = *open.window;
         test::activate(editor);
         select(editor, 3);
-        for (const char* focus : {"cmdQuitter", "Option3", "Number(4)", "cmdEnregistrer"}) {
-            test::child(editor, focus)->setFocus();
-            for (const test::TypedKey& key : table) {
-                SCOPED_TRACE(sep + ", focus on " + focus + ": " + test::keyText(key));
-                const std::vector<std::string> expected =
-                    key.clicks.empty() ? std::vector<std::string>{}
-                                       : std::vector<std::string>{key.clicks};
-                EXPECT_EQ(test::buttonsClickedBy(editor, key), expected);
-            }
-        }
+        test::expectTypedKeysClick(editor, table,
+                                   {"cmdQuitter", "Option3", "Number(4)", "cmdEnregistrer"});
         EXPECT_TRUE(open.navigator.calls.empty());
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
     }
@@ -919,7 +895,7 @@ TEST(RateEditor, TypedKeysClickTheirKeysWhateverHasTheFocus) {
 // Alt+E saves as soon as it is pressed; the button then shows pressed for a moment only.
 TEST(RateEditor, EnregistrersAccessKeySavesAtOnce) {
     OpenEditor open;
-    RateEditor& editor = *open.editor;
+    RateEditor& editor = *open.window;
     test::activate(editor);
     select(editor, 1);
     keys(editor, "7");

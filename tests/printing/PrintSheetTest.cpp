@@ -14,6 +14,7 @@
 #include "printing/PrintSheet.h"
 #include "support/FakeServices.h"
 #include "support/Keys.h"
+#include "support/OpenWindow.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
 #include "support/SheetFigures.h"
@@ -54,7 +55,7 @@ public:
 };
 
 // An opener hidden behind a sheet opened for it, as the navigator does: deleted when it closes.
-struct OpenSheet {
+struct OpenSheet : test::OpenWindow<PrintSheet> {
     explicit OpenSheet(Opener openerId, const Texts& texts = sheetFigures("f")) {
         fillPrintRequest(t.context.printRequest, openerId, texts);
         opener.show();
@@ -62,17 +63,8 @@ struct OpenSheet {
         navigator.opener = &opener;
         open();
     }
-    void open() {
-        sheet = new PrintSheet(t.context, navigator);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        sheet->show();
-    }
-    ~OpenSheet() { delete sheet.data(); }
 
-    test::TestContext t;
-    test::RecordingNavigator navigator;
     QWidget opener;
-    QPointer<PrintSheet> sheet;
 };
 
 // The figure boxes by row, named after the design's rows whatever the opener puts there.
@@ -86,7 +78,7 @@ TEST(PrintSheetTest, ShowsTheRecordOfEachOpenerAsItStands) {
         SCOPED_TRACE(static_cast<int>(opener));
         const Texts texts = sheetFigures("f" + std::to_string(static_cast<int>(opener)));
         OpenSheet open(opener, texts);
-        PrintSheet& sheet = *open.sheet;
+        PrintSheet& sheet = *open.window;
         const PrintRequest& request = open.t.context.printRequest;
 
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Impression"));
@@ -195,7 +187,7 @@ TEST(PrintSheetTest, TheEditorHandsItsRowsInTableOrder) {
 
 TEST(PrintSheetTest, TitlesWrapAtABlankWithinTheirTwoLines) {
     OpenSheet open(Opener::Allem);
-    QLabel* title = test::child<QLabel>(*open.sheet, "Label39");
+    QLabel* title = test::child<QLabel>(*open.window, "Label39");
     const QFontMetrics metrics(title->font());
     const int width = title->contentsRect().width();
     for (Opener opener : SheetOpeners) {
@@ -226,15 +218,15 @@ TEST(PrintSheetTest, EitherButtonBringsTheOpenerBackAndClosesTheSheet) {
         SCOPED_TRACE(c.button);
         OpenSheet open(Opener::Etats);
         ASSERT_FALSE(open.opener.isVisible());
-        test::click(*open.sheet, c.button);
+        test::click(*open.window, c.button);
 
         EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showOpener"});
         EXPECT_TRUE(open.opener.isVisible());
         EXPECT_EQ(open.t.context.printRequest.openerId, Opener::None);
-        ASSERT_TRUE(open.sheet);  // destroyed only after the handler has returned
-        EXPECT_FALSE(open.sheet->isVisible());
+        ASSERT_TRUE(open.window);  // destroyed only after the handler has returned
+        EXPECT_FALSE(open.window->isVisible());
         test::processDeferredDeletes();
-        EXPECT_FALSE(open.sheet);
+        EXPECT_FALSE(open.window);
         EXPECT_EQ(open.t.printer.pages.size(), c.pages);
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
         // The texts stay in the record for the opener to overwrite.
@@ -247,7 +239,7 @@ TEST(PrintSheetTest, ClicksQueuedBeforeTheSheetClosedAreIgnored) {
     for (const char* first : {"cmdAnnuler", "cmdImprimer"}) {
         SCOPED_TRACE(first);
         OpenSheet open(Opener::Euro);
-        PrintSheet& sheet = *open.sheet;
+        PrintSheet& sheet = *open.window;
         // The queued click comes before the deferred deletion; here the sheet simply stays.
         sheet.setAttribute(Qt::WA_DeleteOnClose, false);
         test::click(sheet, first);
@@ -321,7 +313,7 @@ TEST(PrintSheetTest, AFailedPrintIsReportedAndStillGoesBack) {
         SCOPED_TRACE(c.text);
         OpenSheet open(Opener::Miseajour);
         open.t.printer.failure = c.failure;
-        test::click(*open.sheet, "cmdImprimer");
+        test::click(*open.window, "cmdImprimer");
 
         EXPECT_EQ(open.t.dialogs.boxes,
                   (std::vector<test::RecordedBox>{{test::RecordedBox::Error, c.text, "Erreur"}}));
@@ -329,24 +321,24 @@ TEST(PrintSheetTest, AFailedPrintIsReportedAndStillGoesBack) {
         EXPECT_TRUE(open.opener.isVisible());
         EXPECT_EQ(open.t.context.printRequest.openerId, Opener::None);
         test::processDeferredDeletes();
-        EXPECT_FALSE(open.sheet);
+        EXPECT_FALSE(open.window);
     }
 }
 
 TEST(PrintSheetTest, ASecondSheetShowsTheSameFiguresBothButtonsAndIsCentredAgain) {
     const Texts texts = sheetFigures("s");
     OpenSheet open(Opener::Franc, texts);
-    EXPECT_EQ(open.sheet->pos(), QPoint((1280 - 379) / 2, (1024 - 488) / 2));
-    test::click(*open.sheet, "cmdImprimer");
+    EXPECT_EQ(open.window->pos(), QPoint((1280 - 379) / 2, (1024 - 488) / 2));
+    test::click(*open.window, "cmdImprimer");
     test::processDeferredDeletes();
-    ASSERT_FALSE(open.sheet);
+    ASSERT_FALSE(open.window);
 
     // The opener prints again, on a screen of another size.
     open.t.screen.screenSize = QSize(1920, 1080);
     open.opener.hide();
     fillPrintRequest(open.t.context.printRequest, Opener::Franc, texts);
     open.open();
-    PrintSheet& second = *open.sheet;
+    PrintSheet& second = *open.window;
     for (int row = 1; row <= RateCount; ++row)
         EXPECT_EQ(figureBox(second, row)->text(),
                   QString::fromStdString(texts[static_cast<std::size_t>(row - 1)]))
@@ -364,7 +356,7 @@ TEST(PrintSheetTest, ASecondSheetShowsTheSameFiguresBothButtonsAndIsCentredAgain
 
 TEST(PrintSheetTest, ControlsSitAtTheirTwips) {
     OpenSheet open(Opener::Euro);
-    PrintSheet& sheet = *open.sheet;
+    PrintSheet& sheet = *open.window;
     EXPECT_EQ(sheet.size(), twipsSize(5685, 7320));
     EXPECT_EQ(sheet.minimumSize(), sheet.maximumSize());
     const Qt::WindowFlags flags = sheet.windowFlags();
@@ -414,15 +406,15 @@ TEST(PrintSheetTest, ControlsSitAtTheirTwips) {
 
 TEST(PrintSheetTest, EveryFixedTextFitsItsLabel) {
     OpenSheet open(Opener::Allem);
-    test::expectCaptionsFit(*open.sheet);
+    test::expectCaptionsFit(*open.window);
     // The opener's captions of rows 1..3, from every opener.
-    const QLabel* caption = child(*open.sheet, QStringLiteral("Label20"));
+    const QLabel* caption = child(*open.window, QStringLiteral("Label20"));
     for (Opener opener : SheetOpeners)
         for (std::string_view text : openerSheet(opener).currencyCaptions)
             EXPECT_EQ(test::captionProblem(*caption, qs(text)), QString()) << text;
     // Both buttons are wide enough for the wider caption.
-    for (const QPushButton* button : {test::child<QPushButton>(*open.sheet, "cmdAnnuler"),
-                                      test::child<QPushButton>(*open.sheet, "cmdImprimer")})
+    for (const QPushButton* button : {test::child<QPushButton>(*open.window, "cmdAnnuler"),
+                                      test::child<QPushButton>(*open.window, "cmdImprimer")})
         EXPECT_EQ(test::captionProblem(*button, QStringLiteral("&Imprimer")), QString());
 }
 
@@ -435,10 +427,10 @@ TEST(PrintSheetTest, BoxesAndLabel25FollowTheSystemWindowColours) {
     QApplication::setPalette(system);
     {
         OpenSheet open(Opener::Euro);
-        const QImage image = open.sheet->grab().toImage();
+        const QImage image = open.window->grab().toImage();
         const qreal ratio = image.devicePixelRatio();
         auto colourAt = [&](const char* name) {
-            const QLabel* label = child(*open.sheet, QLatin1String(name));
+            const QLabel* label = child(*open.window, QLatin1String(name));
             // Just inside the end the text does not start from: background, not text or border.
             const QRect area = label->geometry();
             const QPoint inside = label->alignment() & Qt::AlignRight
@@ -456,8 +448,8 @@ TEST(PrintSheetTest, BoxesAndLabel25FollowTheSystemWindowColours) {
         EXPECT_EQ(colourAt("Label6"), white);
         EXPECT_EQ(colourAt("Label39"), white);
         EXPECT_EQ(image.pixelColor(QPoint(2, 2) * ratio).rgb(), white);
-        EXPECT_EQ(figureBox(*open.sheet, 1)->palette().color(QPalette::Text), QColor(0, 0, 128));
-        EXPECT_EQ(figureBox(*open.sheet, 1)->foregroundRole(), QPalette::Text);
+        EXPECT_EQ(figureBox(*open.window, 1)->palette().color(QPalette::Text), QColor(0, 0, 128));
+        EXPECT_EQ(figureBox(*open.window, 1)->foregroundRole(), QPalette::Text);
     }
     QApplication::setPalette(saved);
 }
@@ -482,7 +474,7 @@ TEST(PrintSheetTest, EnterAndTheAccessKeyPrintAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenSheet open(Opener::Euro);
-        PrintSheet& sheet = *open.sheet;
+        PrintSheet& sheet = *open.window;
         test::activate(sheet);
         test::child<QPushButton>(sheet, "cmdImprimer")->setFocus();
         c.press(sheet);

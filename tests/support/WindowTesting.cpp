@@ -123,6 +123,30 @@ std::vector<std::string> buttonsClickedBy(QWidget& window, const TypedKey& key) 
     return clicked;
 }
 
+std::vector<TypedKey> keysOfNoKeypad() {
+    std::vector<TypedKey> keys;
+    for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Asterisk, Qt::Key_Slash,
+                              Qt::Key_Equal, Qt::Key_X, Qt::Key_Delete, Qt::Key_C})
+        keys.push_back({key, Qt::NoModifier, ""});
+    return keys;
+}
+
+void expectTypedKeysClick(QWidget& window, const std::vector<TypedKey>& table,
+                          const std::vector<std::string>& focuses) {
+    for (const std::string& focus : focuses) {
+        QWidget* focused = child(window, focus);
+        if (!focused) continue;
+        focused->setFocus();
+        for (const TypedKey& key : table) {
+            SCOPED_TRACE("focus on " + focus + ": " + keyText(key));
+            const std::vector<std::string> expected = key.clicks.empty()
+                                                          ? std::vector<std::string>{}
+                                                          : std::vector<std::string>{key.clicks};
+            EXPECT_EQ(buttonsClickedBy(window, key), expected);
+        }
+    }
+}
+
 void activate(QWidget& window) {
     // Qt 6.5 deprecates QApplication::setActiveWindow, whose work the window system's activation
     // of a QWindow does there; the offscreen platform of the tests has no window system to ask, so

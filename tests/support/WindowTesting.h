@@ -51,6 +51,13 @@ std::vector<TypedKey> keypadKeys();
 std::string keyText(const TypedKey& key);
 // Types the key into the window and gives the object names of the buttons it clicked.
 std::vector<std::string> buttonsClickedBy(QWidget& window, const TypedKey& key);
+// The calculator's own keys (its operators, Delete for CE, and "C" typed as a letter), which
+// click nothing in a window without them.
+std::vector<TypedKey> keysOfNoKeypad();
+// With each control named in `focuses` given the focus in turn, checks that every key of the
+// table clicks its on-screen key (TypedKey::clicks), and that one only, or nothing at all.
+void expectTypedKeysClick(QWidget& window, const std::vector<TypedKey>& table,
+                          const std::vector<std::string>& focuses);
 
 // Makes `window` the active window at once, as the window system does when the user brings it
 // forward, so that the keys typed reach its focused control.
