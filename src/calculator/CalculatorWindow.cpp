@@ -40,7 +40,7 @@ constexpr KeypadGrid KeyGrid{.left = 120, .top = 120, .pitch = 660, .keySide = K
 
 // The calculator's own keys beside the keypad. Operators are known by their captions, as the
 // engine knows them; the multiplication key is a capital X. The "X" key sits 15 twips right of
-// its column, where its frame is, as users know the keypad.
+// its column, where its frame is.
 struct OwnKey {
     const char* name;
     const char* caption;
@@ -389,8 +389,8 @@ void CalculatorWindow::onTimer1Tick() {
 void CalculatorWindow::onOperatorClicked(int index) {
     const std::optional<Refusal> refused =
         m_engine.operatorKey(Operator[static_cast<std::size_t>(index)]->text().toStdString());
-    // The box comes before the operand is written back into the readout, as it always has: the
-    // ticks that run while it is up still convert the operand keyed.
+    // The box comes before the operand is written back into the readout, so the ticks that run
+    // while it is up still convert the operand keyed.
     if (refused == Refusal::DivisionByZero)
         m_reports.message(DivisionMessage, ErrorTitle);
     else if (refused == Refusal::Overflow)

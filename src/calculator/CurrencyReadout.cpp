@@ -9,8 +9,7 @@
 namespace quorvel {
 namespace {
 
-// The load sequence and the "&Dollar" entry write "Dollar", Permuter "Dollars": both texts stay
-// as users know them.
+// The load sequence and the "&Dollar" entry write "Dollar", Permuter "Dollars".
 // The mark's stored rate counts hundreds of marks per euro while the labels say "Marks": the
 // calculator alone scales it, so 100 euros show about 195,583 marks.
 constexpr std::array<CalcTargetInfo, 3> Targets{{
@@ -43,7 +42,7 @@ ReadoutConversion convertReadout(std::string_view readout, std::string_view sep,
                                  const RateStore& store, const CalcTargetInfo& target,
                                  bool permuted) {
     // A negative amount is never converted; the display shows "0," then, with a comma even
-    // where the separator is a point, as the calculator's users know it.
+    // where the separator is a point.
     if (readout.starts_with('-')) return std::string("0,");
 
     const std::optional<double> stored = store.rate(target.position);

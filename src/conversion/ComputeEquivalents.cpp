@@ -10,8 +10,7 @@
 namespace quorvel {
 namespace {
 
-// The euro panel: A x r(X), unrounded. An empty rate counts as zero there, as users of that
-// panel know its rows.
+// The euro panel: A x r(X), unrounded. An empty rate counts as zero there.
 void euroRows(std::array<std::string, RateCount>& rows, const RateStore& store, double amount,
               std::string_view sep) {
     const std::array<int, RateCount> order = panelRowOrder(EUR);

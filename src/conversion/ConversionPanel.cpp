@@ -19,7 +19,7 @@ namespace {
 
 // The titles keep their runs of blanks: they place the line breaks inside the narrow label, and
 // the euro panel's title ends with one blank. The dollar panel spells its euro row "EUR -Euro";
-// the mark panel's euro caption starts 60 twips further left. Each window stays as users know it.
+// the mark panel's euro caption starts 60 twips further left.
 constexpr std::array<PanelSettings, 4> Panels{{
     {EUR, "frmEuro", "Euro", "Equivalence  des autres  monnaies par  rapport  à   l'   Euro ",
      "EUR - Euro", 135, "EUR - Euro", 3480, 1515, Opener::Euro},

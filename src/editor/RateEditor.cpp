@@ -45,7 +45,7 @@ const QColor Unselected(0, 0, 0);
 const QString RateEditor::ExplanationText = QStringLiteral(
     "Modification  et enregistrement de la valeur des autres monnaies par rapport à l'EURO.");
 
-// The question is indented by five blanks, as users know the box.
+// The question is indented by five blanks.
 const QString RateEditor::QuitQuestion = QStringLiteral("     Enregistrer avant de quitter ?");
 
 RateEditor::RateEditor(AppContext& context, Navigator& navigator)

@@ -32,8 +32,7 @@ constexpr std::array<FlagPlace, 20> FlagPlaces{{
 }};
 
 // The runs of two blanks or more in the title place its line breaks: one phrase a line, each
-// centred. Split by hand: a regular expression compiled at start-up cost 0.8 million instructions
-// and 0.4 MiB of memory before the first paint.
+// centred. Split by hand, so that no regular expression is compiled before the first paint.
 QString titleLines(const QString& caption) {
     const QString text = caption.trimmed();
     QStringList lines;

@@ -35,8 +35,8 @@ void setUpApplication(QApplication&) {
     QApplication::setQuitOnLastWindowClosed(false);
     holdLook();
     // Qt's pixmap cache would keep every bevel the style has drawn, the main window's title
-    // button among them (0.14 MiB resident for the main window alone). The program's style keeps
-    // a bevel only for the rest of the paint that drew it instead (Look.cpp).
+    // button among them. The program's style keeps a bevel only for the rest of the paint that
+    // drew it instead (Look.cpp).
     QPixmapCache::setCacheLimit(0);
 }
 

@@ -17,8 +17,8 @@ void setUpApplication(QApplication& app);
 
 // Reads the system's font configuration (fontconfig's files and caches) on a thread of its own
 // while the first window is being built: the first text laid out would otherwise do it on the
-// user-interface thread, between the window's map and its first paint, where it takes two thirds
-// of that time. Qt's own list of the faces, read from it, stays on the user-interface thread:
+// user-interface thread, between the window's map and its first paint, which it would hold up.
+// Qt's own list of the faces, read from it, stays on the user-interface thread:
 // read on the thread as well, it maps the window later and paints it no sooner. Made once the
 // application exists; its end waits for the thread.
 class FontListReader {
