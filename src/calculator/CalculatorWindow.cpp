@@ -436,8 +436,7 @@ void CalculatorWindow::onCmdQuitterClicked() {
     WindowCentred = 0;
     // Stopped at once: the window is deleted only after this handler has returned.
     Timer1->stop();
-    close();
-    m_navigator.showMain();
+    m_navigator.replaceWithMain(*this);
 }
 
 }  // namespace quorvel

@@ -223,14 +223,12 @@ void ConversionPanel::onCmdImprimerClicked() {
     // The sheet's rows follow the panel's own row order.
     fillPrintRequest(m_context.printRequest, m_settings.openerId, m_shownTexts);
     m_commands.behindSheet();
-    hide();
-    m_navigator.openPrintSheet(*this);
+    m_navigator.coverWithSheet(*this);
 }
 
 void ConversionPanel::onCmdQuitterClicked() {
     Timer1->stop();
-    close();
-    m_navigator.showMain();
+    m_navigator.replaceWithMain(*this);
 }
 
 }  // namespace quorvel

@@ -193,10 +193,8 @@ void RateEditor::onCmdEnregistrerClicked() { save(); }
 
 void RateEditor::onCmdImprimerClicked() {
     fillPrintRequest(m_context.printRequest, Opener::Miseajour, m_state.labelTexts);
-    // The sheet is shown before the editor hides, so one window stays visible.
     m_commands.behindSheet();
-    m_navigator.openPrintSheet(*this);
-    hide();
+    m_navigator.coverWithSheet(*this);
 }
 
 void RateEditor::onCmdQuitterClicked() {
@@ -213,8 +211,7 @@ void RateEditor::onCmdQuitterClicked() {
                 return;
         }
     }
-    close();
-    m_navigator.showMain();
+    m_navigator.replaceWithMain(*this);
 }
 
 bool RateEditor::save() {

@@ -142,8 +142,7 @@ void PrintSheet::goBack() {
     PrintRequest& request = m_context.printRequest;
     if (request.openerId == Opener::None) return;
     request.openerId = Opener::None;
-    m_navigator.showOpener();
-    close();
+    m_navigator.uncover(*this);
 }
 
 void PrintSheet::onCmdAnnulerClicked() { goBack(); }

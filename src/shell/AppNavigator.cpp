@@ -57,22 +57,61 @@ void AppNavigator::showMain() {
     }));
 }
 
-void AppNavigator::openPanel(int basePosition) {
-    adopt(new ConversionPanel(basePosition, m_context, *this));
+// Every way from one window to another: the next window shows and the current one goes out of
+// sight, both within the running handler, so exactly one window is visible once it returns. The
+// order is the way's own: the main window shows a panel or the calculator before it closes, and
+// closes before the editor shows; a tool closes before the new main window shows; a panel hides
+// before its sheet shows, the editor after; the sheet shows its opener before it closes.
+void AppNavigator::handOver(QWidget& current, Leaving leaving, Order order,
+                            const std::function<void()>& showNext) {
+    const auto goOut = [&current, leaving] {
+        if (leaving == Leaving::Close)
+            current.close();
+        else
+            current.hide();
+    };
+    if (order == Order::CurrentFirst) {
+        goOut();
+        showNext();
+    } else {
+        showNext();
+        goOut();
+    }
 }
 
-void AppNavigator::openCalculator() { adopt(new CalculatorWindow(m_context, *this)); }
-
-void AppNavigator::openEditor() { adopt(new RateEditor(m_context, *this)); }
-
-void AppNavigator::openPrintSheet(QWidget& opener) {
-    m_opener = &opener;
-    adopt(new PrintSheet(m_context, *this));
+void AppNavigator::replaceWithMain(QWidget& current) {
+    handOver(current, Leaving::Close, Order::CurrentFirst, [this] { showMain(); });
 }
 
-void AppNavigator::showOpener() {
-    if (m_opener) m_opener->show();
-    m_opener = nullptr;
+void AppNavigator::replaceWithPanel(QWidget& current, int basePosition) {
+    handOver(current, Leaving::Close, Order::NextFirst,
+             [this, basePosition] { adopt(new ConversionPanel(basePosition, m_context, *this)); });
+}
+
+void AppNavigator::replaceWithCalculator(QWidget& current) {
+    handOver(current, Leaving::Close, Order::NextFirst,
+             [this] { adopt(new CalculatorWindow(m_context, *this)); });
+}
+
+void AppNavigator::replaceWithEditor(QWidget& current) {
+    // The editor opens with no other window of the program open.
+    handOver(current, Leaving::Close, Order::CurrentFirst,
+             [this] { adopt(new RateEditor(m_context, *this)); });
+}
+
+void AppNavigator::coverWithSheet(QWidget& opener) {
+    const Order order = qobject_cast<RateEditor*>(&opener) ? Order::NextFirst : Order::CurrentFirst;
+    handOver(opener, Leaving::Hide, order, [this, &opener] {
+        m_opener = &opener;
+        adopt(new PrintSheet(m_context, *this));
+    });
+}
+
+void AppNavigator::uncover(QWidget& sheet) {
+    handOver(sheet, Leaving::Close, Order::NextFirst, [this] {
+        if (m_opener) m_opener->show();
+        m_opener = nullptr;
+    });
 }
 
 void AppNavigator::quit() { QCoreApplication::exit(0); }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "app/AppContext.h"
 #include "app/Navigator.h"
@@ -18,18 +19,24 @@ public:
     ~AppNavigator() override;
 
     void showMain() override;
-    void openPanel(int basePosition) override;
-    void openCalculator() override;
-    void openEditor() override;
-    void openPrintSheet(QWidget& opener) override;
-    void showOpener() override;
+    void replaceWithMain(QWidget& current) override;
+    void replaceWithPanel(QWidget& current, int basePosition) override;
+    void replaceWithCalculator(QWidget& current) override;
+    void replaceWithEditor(QWidget& current) override;
+    void coverWithSheet(QWidget& opener) override;
+    void uncover(QWidget& sheet) override;
     void quit() override;
 
     // The windows of the program that still exist.
     QList<QWidget*> windows() const;
 
 private:
+    enum class Leaving { Close, Hide };
+    enum class Order { CurrentFirst, NextFirst };
+
     void adopt(QWidget* window);
+    void handOver(QWidget& current, Leaving leaving, Order order,
+                  const std::function<void()>& showNext);
 
     AppContext& m_context;
     MenuHost* m_menus = nullptr;  // frmMenu: created with the first popup, never shown

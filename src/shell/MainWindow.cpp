@@ -131,22 +131,15 @@ void MainWindow::onCmdCalculetteClicked() {
 }
 
 void MainWindow::onConversionItem(int basePosition) {
-    // The tool is shown before the main window closes, so one window stays visible.
-    m_navigator.openPanel(basePosition);
-    close();
+    m_navigator.replaceWithPanel(*this, basePosition);
 }
 
 void MainWindow::onCalculetteItem(CalcTarget target) {
     m_context.calcTarget = target;
-    m_navigator.openCalculator();
-    close();
+    m_navigator.replaceWithCalculator(*this);
 }
 
-void MainWindow::onCmdMAJClicked() {
-    // The editor opens with no other window of the program open.
-    close();
-    m_navigator.openEditor();
-}
+void MainWindow::onCmdMAJClicked() { m_navigator.replaceWithEditor(*this); }
 
 void MainWindow::onCmdQuitterClicked() { m_navigator.quit(); }
 

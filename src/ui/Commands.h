@@ -18,7 +18,7 @@ namespace quorvel {
 
 // Every push button, check box, option button and menu entry of a window is connected through one
 // Commands object, made by the window for itself (the keys of a keypad through the Keypad, which
-// uses it); no window connects their signals itself (scripts/check-wiring). Command buttons, menu
+// uses it); no window connects their signals itself (tests/ui/WiringTest). Command buttons, menu
 // entries and on-screen keys run their handlers under one rule:
 //
 // - The window is shown. The window system still delivers a click it queued before the window

@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/AppNavigator.h"
 #include "shell/MainWindow.h"
@@ -149,6 +152,86 @@ TEST_F(Navigation, MiseAJourClosesTheMainWindowThenOpensTheEditor) {
     QWidget* editor = onlyVisibleWindow();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->objectName(), QStringLiteral("frmMiseajour"));
+}
+
+// What the program's windows go through, in order: "show frmEuro", "close frmSommaire", "hide
+// frmEuro"... (a window that closes hides too). Menus are not the program's windows.
+class WindowChanges final : public QObject {
+public:
+    WindowChanges() { qApp->installEventFilter(this); }
+    ~WindowChanges() override { qApp->removeEventFilter(this); }
+
+    std::vector<std::string> take() { return std::exchange(m_changes, {}); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !widget->isWindow() || qobject_cast<QMenu*>(widget))
+            return QObject::eventFilter(watched, event);
+        const char* change = event->type() == QEvent::Show    ? "show "
+                             : event->type() == QEvent::Hide  ? "hide "
+                             : event->type() == QEvent::Close ? "close "
+                                                              : nullptr;
+        if (change) m_changes.push_back(change + widget->objectName().toStdString());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::vector<std::string> m_changes;
+};
+
+// Every way from one window to another, through the real navigator: the window that is left and
+// the one that takes its place change in the way's own order, and one window is visible after.
+TEST_F(Navigation, EachWayOutChangesTheTwoWindowsInItsOwnOrder) {
+    struct Step {
+        const char* window;  // the visible window, where the control is clicked
+        const char* control;
+        const char* popupItem;  // chosen in the popup that the click opens, or none
+        std::vector<std::string> changes;
+    } steps[] = {
+        {"frmSommaire",
+         "cmdConversion",
+         "mnuEuro",
+         {"show frmEuro", "close frmSommaire", "hide frmSommaire"}},
+        {"frmEuro", "cmdImprimer", nullptr, {"hide frmEuro", "show frmImprimer"}},
+        {"frmImprimer",
+         "cmdAnnuler",
+         nullptr,
+         {"show frmEuro", "close frmImprimer", "hide frmImprimer"}},
+        {"frmEuro", "cmdQuitter", nullptr, {"close frmEuro", "hide frmEuro", "show frmSommaire"}},
+        {"frmSommaire",
+         "cmdMAJ",
+         nullptr,
+         {"close frmSommaire", "hide frmSommaire", "show frmMiseajour"}},
+        {"frmMiseajour", "cmdImprimer", nullptr, {"show frmImprimer", "hide frmMiseajour"}},
+        {"frmImprimer",
+         "cmdAnnuler",
+         nullptr,
+         {"show frmMiseajour", "close frmImprimer", "hide frmImprimer"}},
+        {"frmMiseajour",
+         "cmdQuitter",
+         nullptr,
+         {"close frmMiseajour", "hide frmMiseajour", "show frmSommaire"}},
+        {"frmSommaire",
+         "cmdCalculette",
+         "mnuUSD",
+         {"show frmCalc", "close frmSommaire", "hide frmSommaire"}},
+        {"frmCalc", "cmdQuitter", nullptr, {"close frmCalc", "hide frmCalc", "show frmSommaire"}},
+    };
+    WindowChanges changes;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.window) + " " + step.control);
+        QWidget* window = onlyVisibleWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->objectName(), QLatin1String(step.window));
+        changes.take();
+        if (step.popupItem) chooseInNextPopup(QLatin1String(step.popupItem));
+        if (auto* entry = window->findChild<QAction*>(QLatin1String(step.control)))
+            entry->trigger();  // the calculator's Quitter is an entry of its menu
+        else
+            ASSERT_TRUE(click(window, step.control));
+        EXPECT_EQ(changes.take(), step.changes);
+        ASSERT_NE(onlyVisibleWindow(), nullptr);
+    }
 }
 
 TEST_F(Navigation, QuitterOnTheMainWindowEndsTheProgram) {

@@ -1,4 +1,6 @@
-// A navigator double for window tests: records where each control leads.
+// A navigator double for window tests: records where each control leads, and takes the window
+// that is left out of sight as the real navigator does (closed, or hidden behind the sheet),
+// without making the next window.
 #pragma once
 
 #include <QPointer>
@@ -16,14 +18,33 @@ public:
     QPointer<QWidget> opener;
 
     void showMain() override { calls.push_back("showMain"); }
-    void openPanel(int base) override { calls.push_back("openPanel " + std::to_string(base)); }
-    void openCalculator() override { calls.push_back("openCalculator"); }
-    void openEditor() override { calls.push_back("openEditor"); }
-    void openPrintSheet(QWidget& window) override {
+    void replaceWithMain(QWidget& current) override {
+        current.close();
+        showMain();
+    }
+    void replaceWithPanel(QWidget& current, int base) override {
+        calls.push_back("openPanel " + std::to_string(base));
+        current.close();
+    }
+    void replaceWithCalculator(QWidget& current) override {
+        calls.push_back("openCalculator");
+        current.close();
+    }
+    void replaceWithEditor(QWidget& current) override {
+        current.close();
+        calls.push_back("openEditor");
+    }
+    void coverWithSheet(QWidget& window) override {
+        window.hide();
         opener = &window;
         calls.push_back("openPrintSheet");
     }
-    void showOpener() override {
+    void uncover(QWidget& sheet) override {
+        showOpener();
+        sheet.close();
+    }
+    // What the sheet's going back does to its opener; a test calls it for a sheet it did not make.
+    void showOpener() {
         calls.push_back("showOpener");
         if (opener) opener->show();
     }

@@ -27,14 +27,14 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display
+from Xlib import X, error
 from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
-from xserver import PrivateDisplay, press_keys, program_windows, window_name  # noqa: E402
+import xserver  # noqa: E402
+from xserver import SCREEN, Failed, NotYet, press_keys, px, wait_for, window_name  # noqa: E402
 
-SCREEN = (1024, 768)
 # GNOME's dark style through Qt's GTK platform theme, and a style other than the windows' own,
 # as desktops that bring a Qt style of their own choose one.
 DARK = {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark",
@@ -47,10 +47,6 @@ DESKTOP_VARIABLES = (
     "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS",
 )
 MINIMUM_CONTRAST = 4.5
-
-
-def px(twips):
-    return (twips + 7) // 15
 
 
 class Place:
@@ -250,22 +246,18 @@ class Picture:
         return background, text, contrast(text, background)
 
 
-class Failed(Exception):
-    pass
+class Session(xserver.Session):
+    """The private display, and on it one run of the program at a time, driven as a user
+    would."""
 
-
-class Session:
-    """One run of the program on the private display, driven as a user would."""
-
-    def __init__(self, args, x, display_name, theme, folder):
-        self.x = x
-        self.root = x.screen().root
+    def start_program(self, args, theme, folder):
         self.data = os.path.join(folder, "data")
         for sub in ("data", "home", "runtime"):
             os.makedirs(os.path.join(folder, sub), mode=0o700)
         shutil.copyfile(args.rates, os.path.join(self.data, "Change.txt"))
         env = {k: v for k, v in os.environ.items() if k not in DESKTOP_VARIABLES}
-        env.update(DISPLAY=display_name, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8", LC_ALL="C.UTF-8",
+        env.update(DISPLAY=self.server.name, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8",
+                   LC_ALL="C.UTF-8",
                    HOME=os.path.join(folder, "home"),
                    XDG_RUNTIME_DIR=os.path.join(folder, "runtime"),
                    CUPS_SERVER=os.path.join(folder, "no-cups-here"), NO_AT_BRIDGE="1",
@@ -273,8 +265,8 @@ class Session:
         env.update(theme)
         self.log_path = os.path.join(folder, "program.log")
         with open(self.log_path, "wb") as log:
-            self.process = subprocess.Popen([args.program], cwd=self.data, env=env,
-                                            stdout=subprocess.DEVNULL, stderr=log)
+            self.launch([args.program], cwd=self.data, env=env, stdout=subprocess.DEVNULL,
+                        stderr=log)
         self.window = None
         self.pictures = {}
 
@@ -300,36 +292,30 @@ class Session:
     def name_of(self, window):
         return window_name(self.x, window)
 
-    def windows(self):
-        """The program's viewable top-level windows: (window, name, is a popup)."""
-        return program_windows(self.x, self.root, self.process.pid)
-
     def await_window(self, what, name=None, size=None, popup=False):
         """Waits until the program shows a window (a popup, if asked for) of that name and of
         that size (twips of its client area, a menu bar above it allowed); returns it."""
-        deadline = time.monotonic() + 20
-        while True:
+        def shown():
             if self.process.poll() is not None:
                 raise Failed("the program ended while waiting for %s:\n%s" % (what, self.log()))
-            for window, window_name, is_popup in self.windows():
+            windows = self.windows()
+            for window, window_name, is_popup in windows:
                 if is_popup != popup or (name is not None and window_name != name):
                     continue
-                geometry = window.get_geometry()
+                try:
+                    geometry = window.get_geometry()
+                except (error.BadWindow, error.BadDrawable, error.BadMatch):
+                    continue  # it closed since it was listed
                 if size is not None and (geometry.width != px(size[0])
                                          or geometry.height < px(size[1])):
                     continue
                 return window
-            if time.monotonic() > deadline:
-                raise Failed("%s did not appear; the program shows %s" % (
-                    what, [(n, p) for _, n, p in self.windows()]))
-            time.sleep(0.05)
+            return NotYet([(n, p) for _, n, p in windows])
+        return wait_for(what, shown, 20)
 
     def await_no_popup(self):
-        deadline = time.monotonic() + 10
-        while any(is_popup for _, _, is_popup in self.windows()):
-            if time.monotonic() > deadline:
-                raise Failed("a popup stays open")
-            time.sleep(0.05)
+        wait_for("no popup open", lambda: not any(is_popup for _, _, is_popup in self.windows()),
+                 10)
 
     def show(self, what, name=None, size=None):
         """Makes the window just opened the current one and gives it the keyboard."""
@@ -503,13 +489,13 @@ def check_contrast(name, picture, offset, places, exempt):
     return faults
 
 
-def run(args, x, display_name, theme, scratch):
-    """One run of the program through every window; returns its session and whether the program
-    had Qt's GTK platform theme loaded."""
-    session = Session(args, x, display_name, theme, tempfile.mkdtemp(dir=scratch))
+def run(session, args, theme, scratch):
+    """One run of the program through every window; returns its captures, whether the program
+    had Qt's GTK platform theme loaded, and its log."""
+    session.start_program(args, theme, tempfile.mkdtemp(dir=scratch))
     try:
         walk(session)
-        return session, "/libqgtk3.so" in session.loaded_libraries()
+        return session.pictures, "/libqgtk3.so" in session.loaded_libraries(), session.log()
     finally:
         session.end()
 
@@ -528,30 +514,30 @@ def main():
               "qt6-gtk-platformtheme)")
         return 77
 
-    with PrivateDisplay("%dx%dx24" % SCREEN) as server, \
-            tempfile.TemporaryDirectory(prefix="quorvel-theme-") as scratch:
-        x = display.Display(server.name)
-        x.set_error_handler(lambda *args: None)
+    with tempfile.TemporaryDirectory(prefix="quorvel-theme-") as scratch:
+        session = None
         try:
-            plain, plain_gtk = run(args, x, server.name, {}, scratch)
-            dark, dark_gtk = run(args, x, server.name, DARK, scratch)
+            session = Session()
+            plain, plain_gtk, _ = run(session, args, {}, scratch)
+            dark, dark_gtk, dark_log = run(session, args, DARK, scratch)
         except Failed as failure:
             print("FAIL:", failure)
             return 1
         finally:
-            x.close()
+            if session is not None:
+                session.close()
         if plain_gtk:
             print("FAIL: the run without a desktop theme loaded Qt's GTK platform theme")
             return 1
         if not dark_gtk:
-            print("FAIL: the program did not load Qt's GTK platform theme:\n" + dark.log())
+            print("FAIL: the program did not load Qt's GTK platform theme:\n" + dark_log)
             return 1
 
         faults = []
-        for name, (picture, offset, places, exempt) in dark.pictures.items():
+        for name, (picture, offset, places, exempt) in dark.items():
             faults += check_contrast(name, picture, offset, places, exempt)
             checked = len(places) - len(exempt)
-            reference = plain.pictures[name][0]
+            reference = plain[name][0]
             count, box = (0, None) if picture.same_as(reference) else \
                 picture.differences(reference)
             if count == 0:
@@ -566,13 +552,12 @@ def main():
             print("FAIL: under the dark GTK theme:\n  " + "\n  ".join(faults))
             if args.keep:
                 os.makedirs(args.keep, exist_ok=True)
-                for run_name, session in (("plain", plain), ("dark", dark)):
-                    for name, (picture, *_) in session.pictures.items():
+                for run_name, pictures in (("plain", plain), ("dark", dark)):
+                    for name, (picture, *_) in pictures.items():
                         picture.save(os.path.join(args.keep, "%s %s.ppm" % (run_name, name)))
                 print("Captures kept in", args.keep)
             return 1
-        print("All %d captures readable and the same under the dark GTK theme." % len(
-            dark.pictures))
+        print("All %d captures readable and the same under the dark GTK theme." % len(dark))
         return 0
 
 

@@ -27,15 +27,15 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display
+from Xlib import X
 from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
-from xserver import PrivateDisplay, end_processes, press_keys, program_windows  # noqa: E402
+import xserver  # noqa: E402
+from xserver import SCREEN, Failed, NotYet, press_keys, px, wait_for  # noqa: E402
 
 SKIPPED = 77
-SCREEN = (1024, 768)
 LOCALE = "fr_FR.UTF-8"
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 ROOT_PATH = "/org/a11y/atspi/accessible/root"
@@ -48,26 +48,6 @@ PANEL_KEYS = {"1": (240, 3660), "5": (780, 3120), "decimal": (1320, 4200)}
 # currency caption.
 ROWS_FOR_ONE_AND_A_HALF = {"FFR - Franc": "9,839355", "USD - Dollar": "1,76835",
                            "100 DEM - D Mark": "0,02933745", "1000 ITL - Lire": "2,904405"}
-
-
-class Failed(Exception):
-    pass
-
-
-def px(twips):
-    return (twips + 7) // 15
-
-
-def wait_for(what, test, seconds=15):
-    """Calls `test` until it gives something true; fails with the last thing it gave."""
-    deadline = time.monotonic() + seconds
-    while True:
-        result, last = test()
-        if result:
-            return last
-        if time.monotonic() > deadline:
-            raise Failed("timed out waiting for %s; last seen: %r" % (what, last))
-        time.sleep(0.05)
 
 
 def missing_tools():
@@ -84,13 +64,11 @@ def missing_tools():
     return missing
 
 
-class Session:
+class Session(xserver.Session):
     """The private X server, D-Bus session and accessibility bus, and the program in them."""
 
     def __init__(self, args, scratch):
         self.args, self.scratch = args, scratch
-        self.processes = []
-        self.process = None
         for sub in ("home", "runtime", "data", "locales"):
             os.makedirs(os.path.join(scratch, sub), mode=0o700)
         self.locales = os.path.join(scratch, "locales")
@@ -99,11 +77,7 @@ class Session:
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         if not os.path.isfile(os.path.join(self.locales, LOCALE, "LC_NUMERIC")):
             raise Failed("localedef did not make %s: %s" % (LOCALE, built.stdout.decode()))
-        self.server = PrivateDisplay("%dx%dx24" % SCREEN)
-        self.processes.append(self.server.server)
-        self.x = display.Display(self.server.name)
-        self.x.set_error_handler(lambda *args: None)
-        self.root = self.x.screen().root
+        super().__init__()
         # Everything of the session lives in the scratch folder, the services it starts too.
         self.env = {k: v for k, v in os.environ.items()
                     if not k.startswith(("LC_", "DBUS_", "XDG_", "QT_", "WAYLAND"))
@@ -116,11 +90,10 @@ class Session:
         import dbus
         address = "unix:path=" + os.path.join(self.scratch, "runtime", "bus")
         read_end, write_end = os.pipe()
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--address=" + address,
-                                "--print-address=%d" % write_end], env=self.env,
-                               pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                               stderr=open(os.path.join(self.scratch, "dbus.log"), "wb"))
-        self.processes.append(bus)
+        self.start_process(["dbus-daemon", "--session", "--nofork", "--address=" + address,
+                            "--print-address=%d" % write_end], env=self.env,
+                           pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                           stderr=open(os.path.join(self.scratch, "dbus.log"), "wb"))
         os.close(write_end)
         with os.fdopen(read_end) as printed:
             if not printed.readline().strip():
@@ -139,9 +112,8 @@ class Session:
                    CUPS_SERVER=os.path.join(self.scratch, "no-cups-here"))
         self.log_path = os.path.join(self.scratch, "program.log")
         with open(self.log_path, "wb") as log:
-            self.process = subprocess.Popen([program], cwd=os.path.join(self.scratch, "data"),
-                                            env=env, stdout=log, stderr=subprocess.STDOUT)
-        self.processes.append(self.process)
+            self.launch([program], cwd=os.path.join(self.scratch, "data"), env=env, stdout=log,
+                        stderr=subprocess.STDOUT)
         self.connection = wait_for("the program on the accessibility bus", self.own_connection)
         # The C library maps the files of the locale it runs under.
         numeric = os.path.join(self.locales, LOCALE, "LC_NUMERIC")
@@ -162,8 +134,8 @@ class Session:
             except Exception:
                 continue
             if pid == self.process.pid and self.has_root(name):
-                return name, name
-        return None, sorted(str(n) for n in names)
+                return name
+        return NotYet(sorted(str(n) for n in names))
 
     def has_root(self, name):
         try:
@@ -182,7 +154,7 @@ class Session:
             return log.read().decode(errors="replace")[-4000:]
 
     def close(self):
-        end_processes(self.processes)
+        super().close()
         reap_descendants()
 
     # Reading through accessibility.
@@ -219,15 +191,11 @@ class Session:
     def await_value(self, row, expected):
         def shown():
             values = self.value_of(row)
-            return values == [expected], values
+            return values if values == [expected] else NotYet(values)
         wait_for('"%s" as %s' % (expected, row), shown)
         print('%s: "%s"' % (row, expected))
 
     # The windows on the X server.
-
-    def windows(self):
-        """The program's viewable top-level windows: (window, name, is a popup)."""
-        return program_windows(self.x, self.root, self.process.pid)
 
     def show(self, what, size, name=None):
         """Waits until the program shows exactly one window, of that client size in twips (and
@@ -238,8 +206,8 @@ class Session:
             if len(shown) == 1 and not shown[0][2] and (name is None or shown[0][1] == name):
                 geometry = shown[0][0].get_geometry()
                 if (geometry.width, geometry.height) == (px(size[0]), px(size[1])):
-                    return shown[0][0], shown[0][0]
-            return None, [(n, popup) for _, n, popup in shown]
+                    return shown[0][0]
+            return NotYet([(n, popup) for _, n, popup in shown])
         self.window = wait_for(what + " alone", alone)
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
         self.x.sync()
@@ -254,7 +222,7 @@ class Session:
         letter."""
         self.press(combo)
         wait_for("the popup of " + combo,
-                 lambda: (any(popup for _, _, popup in self.windows()), self.windows()))
+                 lambda: any(popup for _, _, popup in self.windows()) or NotYet(self.windows()))
         press_keys(self.x, entry)
 
     def click_key(self, key):
@@ -318,8 +286,8 @@ def check_no_print_module(session):
     session.show("the print sheet", SHEET_SIZE, "Impression")
     session.press("alt+i")
     box = wait_for("the error report", lambda: next(
-        ((w, w) for w, n, popup in session.windows() if n == "Erreur" and not popup),
-        (None, [(n, p) for _, n, p in session.windows()])))
+        (w for w, n, popup in session.windows() if n == "Erreur" and not popup),
+        NotYet([(n, p) for _, n, p in session.windows()])))
     session.window = box
     texts = [name for role, name, _ in session.controls() if role == "label"
              and name.startswith("Erreur")]

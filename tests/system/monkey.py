@@ -20,13 +20,14 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display, error
+from Xlib import X, error
 from Xlib import protocol
 from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
-from xserver import PrivateDisplay, press_keys, program_windows, window_name  # noqa: E402
+import xserver  # noqa: E402
+from xserver import press_keys, window_name  # noqa: E402
 
 RATES_FILE = re.compile(rb"\A(?:[0-9.E+-]*\r\n){19}\Z")
 BOX_TITLES = {"Erreur", "ATTENTION"}
@@ -39,36 +40,23 @@ TYPED_KEYS = ([str(d) for d in range(10)] + ["KP_%d" % d for d in range(10)] +
                "KP_Divide", "KP_Enter", "Return"])
 
 
-class Monkey:
+class Monkey(xserver.Session):
     def __init__(self, args):
+        super().__init__()
         self.args = args
         self.random = random.Random(args.seed)
-        self.display = PrivateDisplay()
         self.folder = tempfile.mkdtemp(prefix="quorvel-monkey-")
         shutil.copyfile(args.rates, os.path.join(self.folder, "Change.txt"))
-        self.env = dict(os.environ, DISPLAY=self.display.name, QT_QPA_PLATFORM="xcb",
+        self.env = dict(os.environ, DISPLAY=self.server.name, QT_QPA_PLATFORM="xcb",
                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                         CUPS_SERVER=os.path.join(self.folder, "no-cups-here"),
                         XDG_RUNTIME_DIR=self.folder)
         self.env.pop("WAYLAND_DISPLAY", None)
-        self.process = None
         self.events = 0
         self.starts = 0
         self.box_streak = 0
 
-    def connect(self):
-        deadline = time.monotonic() + 10
-        while True:
-            try:
-                self.x = display.Display(self.display.name)
-                break
-            except Exception:
-                if time.monotonic() > deadline:
-                    raise
-                time.sleep(0.05)
-        # Requests on a window that closed meanwhile fail on the server's side; that is expected.
-        self.x.set_error_handler(lambda *args: None)
-        self.root = self.x.screen().root
+    def prepare(self):
         # The numeric keypad gives digits, as on a desktop with Num Lock on.
         self.press("Num_Lock")
         self.pid_atom = self.x.intern_atom("_NET_WM_PID")
@@ -78,8 +66,8 @@ class Monkey:
     def start(self):
         # The program writes into its own copy of the log's descriptor.
         with open(os.path.join(self.folder, "program.log"), "ab") as log:
-            self.process = subprocess.Popen([self.args.program], cwd=self.folder, env=self.env,
-                                            stdout=subprocess.DEVNULL, stderr=log)
+            self.launch([self.args.program], cwd=self.folder, env=self.env,
+                        stdout=subprocess.DEVNULL, stderr=log)
         self.starts += 1
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
@@ -106,7 +94,7 @@ class Monkey:
         """The program's visible windows: (tool windows, message boxes, popups), each (window, name)."""
         tools, boxes, popups = [], [], []
         try:
-            for window, name, is_popup in program_windows(self.x, self.root, self.process.pid):
+            for window, name, is_popup in super().windows():
                 if is_popup:
                     popups.append((window, name))
                 elif name in BOX_TITLES:
@@ -210,8 +198,9 @@ class Monkey:
         time.sleep(0.005)
 
     def run(self):
-        print("monkey: seed %d, %d s, display %s" % (self.args.seed, self.args.seconds, self.display.name))
-        self.connect()
+        print("monkey: seed %d, %d s, display %s" % (self.args.seed, self.args.seconds,
+                                                      self.server.name))
+        self.prepare()
         self.start()
         deadline = time.monotonic() + self.args.seconds
         while time.monotonic() < deadline:
@@ -232,9 +221,7 @@ class Monkey:
         print("monkey: %d events, %d starts, no fault found" % (self.events, self.starts))
 
     def close(self):
-        if getattr(self, "x", None) is not None:
-            self.x.close()
-        self.display.close()
+        super().close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
 

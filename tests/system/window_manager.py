@@ -25,15 +25,15 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, XK, display, error
+from Xlib import X, XK, error
 from Xlib import protocol
 from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
-from xserver import PrivateDisplay, end_processes, press_keys  # noqa: E402
+import xserver  # noqa: E402
+from xserver import SCREEN, Failed, press_keys, wait_for  # noqa: E402
 
-SCREEN = (1024, 768)
 # The main window has no caption; Qt names it after the program for the window manager.
 MAIN = "quorvel"
 # _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
@@ -47,54 +47,19 @@ ICONIC_STATE = 3
 NORMAL_STATE = 1
 
 
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, test, seconds=10):
-    deadline = time.monotonic() + seconds
-    while True:
-        result = test()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(0.05)
-
-
-class Session:
+class Session(xserver.Session):
     def __init__(self, args, scratch):
         self.args = args
         self.scratch = scratch
-        self.processes = []
         self.managed = args.window_manager == "xfwm4"
-        self.server = self.start_xvfb()
-        self.env = dict(os.environ, DISPLAY=self.name)
+        super().__init__(log=open(os.path.join(scratch, "xvfb.log"), "wb"))
+        self.env = dict(os.environ, DISPLAY=self.server.name)
         self.env.pop("WAYLAND_DISPLAY", None)
-        self.x = wait_for("the X server", self.connect)
-        self.x.set_error_handler(lambda *args: None)
-        self.root = self.x.screen().root
         self.atoms = {}
         self.ping_stamp = 0
         self.watched = None
         if self.managed:
             self.start_window_manager()
-
-    def start_xvfb(self):
-        try:
-            server = PrivateDisplay("%dx%dx24" % SCREEN,
-                                    log=open(os.path.join(self.scratch, "xvfb.log"), "wb"))
-        except RuntimeError as failure:
-            raise Failure(str(failure))
-        self.processes.append(server.server)
-        self.name = server.name
-        return server
-
-    def connect(self):
-        try:
-            return display.Display(self.name)
-        except Exception:
-            return None
 
     def atom(self, name):
         if name not in self.atoms:
@@ -103,22 +68,21 @@ class Session:
 
     def start_window_manager(self):
         if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-            raise Failure("no D-Bus session: run this test under dbus-run-session")
+            raise Failed("no D-Bus session: run this test under dbus-run-session")
         # No accessibility bus for the window manager: it would start daemons of its own.
         env = dict(self.env, NO_AT_BRIDGE="1")
         log = open(os.path.join(self.scratch, "xfwm4.log"), "wb")
-        self.wm = subprocess.Popen(["xfwm4", "--compositor=off"], env=env,
-                                   stdout=log, stderr=subprocess.STDOUT)
-        self.processes.append(self.wm)
+        self.wm = self.start_process(["xfwm4", "--compositor=off"], env=env, stdout=log,
+                                     stderr=subprocess.STDOUT)
 
         def running():
             if self.wm.poll() is not None:
-                raise Failure("xfwm4 ended with status %d" % self.wm.returncode)
+                raise Failed("xfwm4 ended with status %d" % self.wm.returncode)
             check = self.root.get_full_property(self.atom("_NET_SUPPORTING_WM_CHECK"),
                                                 X.AnyPropertyType)
             return check is not None
         wait_for("xfwm4 to manage the screen", running)
-        print("xfwm4 manages %s" % self.name)
+        print("xfwm4 manages %s" % self.server.name)
 
     def start_program(self):
         folder = os.path.join(self.scratch, "data")
@@ -131,12 +95,8 @@ class Session:
         # The program stays out of the window manager's D-Bus session, as on a plain X server.
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         self.log = open(os.path.join(self.scratch, "program.log"), "wb")
-        self.program = subprocess.Popen([os.path.abspath(self.args.program)], cwd=folder, env=env,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
-        self.processes.append(self.program)
-
-    def close(self):
-        end_processes(self.processes)
+        self.launch([os.path.abspath(self.args.program)], cwd=folder, env=env, stdout=self.log,
+                    stderr=subprocess.STDOUT)
 
     # The program's windows -------------------------------------------------------------------
 
@@ -165,7 +125,7 @@ class Session:
                 return
             for child in children:
                 pid = self.property(child, "_NET_WM_PID")
-                if pid and pid[0] == self.program.pid:
+                if pid and pid[0] == self.process.pid:
                     found.append(child)
                 elif depth < 2:
                     visit(child, depth + 1)
@@ -189,13 +149,13 @@ class Session:
                 continue
             if attributes.override_redirect and attributes.map_state == X.IsViewable:
                 pid = self.property(window, "_NET_WM_PID")
-                if pid and pid[0] == self.program.pid:
+                if pid and pid[0] == self.process.pid:
                     return True
         return False
 
     def alive(self):
-        if self.program.poll() is not None:
-            raise Failure("the program ended with status %d" % self.program.returncode)
+        if self.process.poll() is not None:
+            raise Failed("the program ended with status %d" % self.process.returncode)
 
     def await_window(self, caption, seconds=15):
         """Waits until the program shows exactly one window, captioned `caption`."""
@@ -236,7 +196,7 @@ class Session:
         expected = ((SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2)
         slack = 1 if self.managed else 0
         if abs(x - expected[0]) > slack or abs(y - expected[1]) > slack:
-            raise Failure("%s: outer %dx%d at %d,%d, centred would be %d,%d (frame %s)"
+            raise Failed("%s: outer %dx%d at %d,%d, centred would be %d,%d (frame %s)"
                           % (what, width, height, x, y, expected[0], expected[1],
                              self.extents(window)))
         print("%s: outer %dx%d at %d,%d, frame %s: centred" % (what, width, height, x, y,
@@ -248,19 +208,19 @@ class Session:
             return
         left, right, top, bottom = self.extents(window)
         if top <= bottom:
-            raise Failure("%s has no title bar: frame %s" % (what, self.extents(window)))
+            raise Failed("%s has no title bar: frame %s" % (what, self.extents(window)))
         hints = self.property(window, "_MOTIF_WM_HINTS") or []
         if len(hints) < 2 or not hints[0] & MWM_HINTS_FUNCTIONS:
-            raise Failure("%s sets no Motif functions: %s" % (what, hints))
+            raise Failed("%s sets no Motif functions: %s" % (what, hints))
         refused = hints[1] & (MWM_FUNC_ALL | MWM_FUNC_CLOSE | MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE)
         if refused:
-            raise Failure("%s allows close, minimise or maximise: Motif functions %#x"
+            raise Failed("%s allows close, minimise or maximise: Motif functions %#x"
                           % (what, hints[1]))
         allowed = {self.x.get_atom_name(a) for a in self.property(window, "_NET_WM_ALLOWED_ACTIONS") or []}
         buttons = allowed & {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
                              "_NET_WM_ACTION_MAXIMIZE_VERT"}
         if buttons:
-            raise Failure("%s: xfwm4 allows %s" % (what, sorted(buttons)))
+            raise Failed("%s: xfwm4 allows %s" % (what, sorted(buttons)))
         print("%s: title bar of %d px, no close, minimise or maximise (Motif functions %#x)"
               % (what, top, hints[1]))
 
@@ -268,15 +228,15 @@ class Session:
         if not self.managed:
             return
         if self.extents(window) != (0, 0, 0, 0):
-            raise Failure("%s has a frame: %s" % (what, self.extents(window)))
+            raise Failed("%s has a frame: %s" % (what, self.extents(window)))
         hints = self.property(window, "_MOTIF_WM_HINTS") or []
         if len(hints) < 3 or not hints[0] & MWM_HINTS_DECORATIONS or hints[2] != 0:
-            raise Failure("%s asks for decorations: Motif hints %s" % (what, hints))
+            raise Failed("%s asks for decorations: Motif hints %s" % (what, hints))
         # What xfwm4 drew around it: its frame window has exactly the client's size.
         parent = window.query_tree().parent
         own, framed = window.get_geometry(), parent.get_geometry()
         if (framed.width, framed.height) != (own.width, own.height):
-            raise Failure("%s: xfwm4's frame is %dx%d around %dx%d"
+            raise Failed("%s: xfwm4's frame is %dx%d around %dx%d"
                           % (what, framed.width, framed.height, own.width, own.height))
         print("%s: no caption, no frame" % what)
 
@@ -342,14 +302,14 @@ class Session:
                 event = self.x.next_event()
                 if self.watched and event.type in (X.UnmapNotify, X.DestroyNotify) and \
                         event.window == self.watched[0]:
-                    raise Failure("%s was %s while waiting for %s" % (
+                    raise Failed("%s was %s while waiting for %s" % (
                         self.watched[1], "unmapped" if event.type == X.UnmapNotify else
                         "destroyed", what))
                 if found(event):
                     return
             self.alive()
             if time.monotonic() > deadline:
-                raise Failure("timed out waiting for " + what)
+                raise Failed("timed out waiting for " + what)
             time.sleep(0.01)
 
     def check_close_refused(self, window, what):
@@ -384,9 +344,9 @@ class Session:
         self.alive()
         shown = self.shown()
         if shown != [window]:
-            raise Failure("%s: after a close request %d windows are shown" % (what, len(shown)))
+            raise Failed("%s: after a close request %d windows are shown" % (what, len(shown)))
         if self.outer(window) != before:
-            raise Failure("%s moved on a close request" % what)
+            raise Failed("%s moved on a close request" % what)
         print("%s: close requests read and refused" % what)
 
     def wm_state(self, window):
@@ -402,7 +362,7 @@ class Session:
                  lambda: self.wm_state(window) == ICONIC_STATE and not self.viewable(window))
         hidden = {self.x.get_atom_name(a) for a in self.property(window, "_NET_WM_STATE") or []}
         if "_NET_WM_STATE_HIDDEN" not in hidden:
-            raise Failure("%s minimised without _NET_WM_STATE_HIDDEN: %s" % (what, hidden))
+            raise Failed("%s minimised without _NET_WM_STATE_HIDDEN: %s" % (what, hidden))
         print("%s: minimised by Reduire" % what)
         # Brought back as a taskbar does it: an activation request from a pager (source 2).
         self.send_to(self.root, window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0],
@@ -411,7 +371,7 @@ class Session:
                  lambda: self.wm_state(window) == NORMAL_STATE and self.viewable(window))
         self.alive()
         if self.outer(window) != place:
-            raise Failure("%s restored at %s, minimised from %s" % (what, self.outer(window), place))
+            raise Failed("%s restored at %s, minimised from %s" % (what, self.outer(window), place))
         print("%s: restored by the window manager in its place" % what)
 
     def screenshot(self, name):
@@ -447,7 +407,7 @@ def run(session):
             session.press(sheet, "alt+a")
             panel = session.await_window(caption)
             if session.outer(panel)[:2] != place:
-                raise Failure("the euro panel came back from its sheet at %s, not %s"
+                raise Failed("the euro panel came back from its sheet at %s, not %s"
                               % (session.outer(panel)[:2], place))
         session.press(panel, "alt+q")
         main = session.await_window(MAIN)
@@ -481,11 +441,11 @@ def run(session):
 
     session.press(main, "alt+q")
     try:
-        status = session.program.wait(10)
+        status = session.process.wait(10)
     except subprocess.TimeoutExpired:
-        raise Failure("the program still runs 10 seconds after Quitter")
+        raise Failed("the program still runs 10 seconds after Quitter")
     if status != 0:
-        raise Failure("the program ended with status %d" % status)
+        raise Failed("the program ended with status %d" % status)
     print("Quitter ended the program with status 0")
 
 
@@ -506,7 +466,7 @@ def main():
     try:
         session = Session(args, scratch)
         run(session)
-    except Failure as failure:
+    except Failed as failure:
         print("FAIL: %s" % failure)
         if session is not None and hasattr(session, "log"):
             session.log.flush()

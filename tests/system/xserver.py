@@ -1,12 +1,50 @@
-"""A private X server (Xvfb) and XTest keys for the system tests written in Python."""
+"""A private X server (Xvfb), the program's windows on it, XTest keys and the waits of the system
+tests written in Python."""
 import os
 import subprocess
+import time
 
-from Xlib import X, XK, error
+from Xlib import X, XK, display, error
 from Xlib.ext import xtest
 
+# The private screen, in pixels.
+SCREEN = (1024, 768)
 # Names of the modifiers in key combinations: "alt+o", "shift+Tab".
 MODIFIERS = {"alt": "Alt_L", "shift": "Shift_L", "ctrl": "Control_L"}
+
+
+class Failed(Exception):
+    """What a system test found wrong, or waited for in vain."""
+
+
+def px(twips):
+    """A length in twips as the program's pixels: 15 twips a pixel, rounded to the nearest."""
+    return (twips + 7) // 15
+
+
+class NotYet:
+    """What the test of a wait gives while the awaited thing is not there: false, and it carries
+    what the test saw instead, which the failure names."""
+
+    def __init__(self, seen):
+        self.seen = seen
+
+    def __bool__(self):
+        return False
+
+
+def wait_for(what, test, seconds=15):
+    """Calls `test` every 50 ms until it gives something true, and returns that; fails after
+    `seconds` with the last thing seen when the test gave a NotYet."""
+    deadline = time.monotonic() + seconds
+    while True:
+        result = test()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            seen = "; last seen: %r" % (result.seen,) if isinstance(result, NotYet) else ""
+            raise Failed("timed out waiting for " + what + seen)
+        time.sleep(0.05)
 
 
 def press_keys(connection, combo):
@@ -107,3 +145,49 @@ class PrivateDisplay:
 
     def __exit__(self, *exception):
         self.close()
+
+
+class Session:
+    """A private X server of the size SCREEN, a connection to it, and the processes a test starts
+    in it, the program among them (`process`, the last one started by launch()). close()
+    ends them, the last started first, then the server."""
+
+    def __init__(self, log=subprocess.DEVNULL):
+        try:
+            self.server = PrivateDisplay("%dx%dx24" % SCREEN, log=log)
+        except RuntimeError as failure:
+            raise Failed(str(failure))
+        self.processes = [self.server.server]
+        self.process = None
+        self.x = wait_for("the X server", self._connect, 10)
+        # Requests on a window that closed meanwhile fail on the server's side; that is expected.
+        self.x.set_error_handler(lambda *args: None)
+        self.root = self.x.screen().root
+
+    def _connect(self):
+        try:
+            return display.Display(self.server.name)
+        except Exception:
+            return None
+
+    def start_process(self, command, **popen):
+        """Starts a process of the session (its display is the caller's to put in `env`)."""
+        process = subprocess.Popen(command, **popen)
+        self.processes.append(process)
+        return process
+
+    def launch(self, command, **popen):
+        """Starts the program: a process of the session, the one whose windows are looked at."""
+        self.process = self.start_process(command, **popen)
+        return self.process
+
+    def windows(self):
+        """The program's viewable top-level windows and popups: (window, name, is a popup)."""
+        return program_windows(self.x, self.root, self.process.pid)
+
+    def close(self):
+        try:
+            self.x.close()
+        except Exception:
+            pass  # a server that has already gone
+        end_processes(self.processes)
