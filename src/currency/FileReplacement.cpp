@@ -1,8 +1,9 @@
 // The atomic replacement of a file, with the POSIX calls that standard C++ lacks: fsync of the file
-// and of its folder, and a writability probe that cannot block.
+// and of its folder, a writability probe that cannot block, and the folder's lock.
 #include "currency/FileReplacement.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <streambuf>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace quorvel {
 namespace {
@@ -213,6 +215,25 @@ std::optional<Failure> replaceFile(const std::filesystem::path& path, std::strin
     temporary.renamed = true;
     syncFolder(target.parent_path(), sync);
     return std::nullopt;
+}
+
+FolderLock::FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds patience) {
+    m_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) return;
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            m_held = true;
+            return;
+        }
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= giveUp) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+FolderLock::~FolderLock() {
+    // Closing the folder lets the lock go.
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 }  // namespace quorvel

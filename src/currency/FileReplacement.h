@@ -2,6 +2,7 @@
 // and renamed over it, so the file is at every moment the old one or the new one, whole.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -41,5 +42,25 @@ struct ReplacementSeams {
 // exception passed on, the temporary file removed.
 std::optional<Failure> replaceFile(const std::filesystem::path& path, std::string_view content,
                                    const ReplacementSeams& seams = {});
+
+// A lock on a folder that the saves of this program hold while they read a file of it again and
+// replace it, so that of two saves made at the same moment the later reads what the earlier wrote.
+// The lock is advisory (flock): only the programs that take it wait for it. It is waited for
+// `patience` at most; a folder that cannot be locked (a file system without locks, or a holder
+// that does not let go) leaves the caller unlocked, its replacement as whole as ever.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder,
+                        std::chrono::milliseconds patience = std::chrono::seconds(2));
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
 
 }  // namespace quorvel

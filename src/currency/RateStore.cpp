@@ -174,6 +174,9 @@ std::optional<Failure> SaveRates(RateStore& store, const RatesToSave& rates,
                                  const std::filesystem::path& folder,
                                  const ReplacementSeams& seams) {
     try {
+        // Another copy of the program saving at the same moment waits, so that it reads the file
+        // as this save leaves it, not as both found it.
+        const FolderLock lock(folder);
         const std::array<std::string, RateCount> texts = textsToWrite(store, rates, folder);
         std::string content;
         for (const std::string& text : texts) {

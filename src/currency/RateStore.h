@@ -90,10 +90,12 @@ struct RatesToSave {
 // read, or cannot be read (missing, no regular file, shorter). So a save never throws away a
 // change it did not see.
 // The file is replaced atomically (replaceFile): after any failure or crash the old file is
-// whole, and saves made at the same moment by other programs each leave a whole file; a
-// read-only "Change.txt" still refuses the save; a "Change.txt" that is a link is saved through
-// it; a folder, a named pipe, a socket or a device in its place (itself or at the end of the
-// links) is refused without waiting and left as it is.
+// whole, and saves made at the same moment by other programs each leave a whole file. Another
+// copy of this program saving at the same moment waits on the folder's lock (FolderLock) until
+// this save is done, so each keeps the other's rows. A read-only "Change.txt" still refuses the
+// save; a "Change.txt" that is a link is saved through it; a folder, a named pipe, a socket or a
+// device in its place (itself or at the end of the links) is refused without waiting and left as
+// it is.
 // On success every entry becomes a SavedText of the text written and nothing is returned. On
 // failure the file and the store are unchanged (so the editor's C key does not show unsaved texts
 // as saved) and the failure is returned, so the caller keeps its unsaved mark: DiskFull,

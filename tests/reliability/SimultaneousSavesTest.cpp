@@ -1,5 +1,5 @@
-// Programs saving the rates file at the same moment: each save leaves a whole file, one of theirs,
-// never a mix of two, and no temporary file.
+// Programs saving the rates file at the same moment: each save leaves a whole file, never a mix
+// of two, and no temporary file; copies of the program keep each other's rows.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "currency/RateStore.h"
@@ -92,6 +93,55 @@ TEST(SimultaneousSaves, EachLeavesAWholeFileOfOneProgramAndNoTemporaryFile) {
         }
         const std::string last = folder.read();
         EXPECT_TRUE(whole.count(last) == 1 && last != before) << last.size() << " bytes";
+        EXPECT_EQ(leftovers(folder.path()), std::vector<std::string>{});
+    }
+}
+
+// Eight copies of the program opened over one file, each keying a row of its own, save at the
+// same moment: every save waits for the one before it and keeps its row, so none is lost.
+TEST(SimultaneousSaves, CopiesKeyingARowEachKeepEveryRow) {
+    test::TempFolder folder;
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        folder.write(fileOf(ratesOf(Programs)));
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int program = 0; program < Programs; ++program) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(start[1]);
+                // Each copy reads the file when it opens, before any of them saves.
+                RateStore store;
+                if (!LoadRates(store, folder.path()).empty()) ::_exit(3);
+                RatesToSave rates = ratesOf(Programs);
+                rates.keyed.fill(false);
+                const std::size_t row = static_cast<std::size_t>(program);
+                rates.texts[row] = std::to_string(100 + program) + ".";
+                rates.keyed[row] = true;
+                rates.fileText = [](const RateEntry& entry) {
+                    const double* value = std::get_if<double>(&entry);
+                    return value ? std::to_string(static_cast<long long>(*value)) + "."
+                                 : std::string("?");
+                };
+                char go = 0;
+                if (::read(start[0], &go, 1) != 0) ::_exit(2);
+                ::_exit(SaveRates(store, rates, folder.path()) ? 1 : 0);
+            }
+            children.push_back(child);
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        RatesToSave expected = ratesOf(Programs);
+        for (int program = 0; program < Programs; ++program)
+            expected.texts[static_cast<std::size_t>(program)] = std::to_string(100 + program) + ".";
+        EXPECT_EQ(folder.read(), fileOf(expected));
         EXPECT_EQ(leftovers(folder.path()), std::vector<std::string>{});
     }
 }
