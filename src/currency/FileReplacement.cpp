@@ -19,8 +19,6 @@
 namespace quorvel {
 namespace {
 
-using Outcome = std::optional<Failure>;
-
 // The failure of a replacement that the system refused with `error` (an errno value).
 Failure failureOf(int error) {
     switch (error) {
@@ -38,13 +36,11 @@ Failure failureOf(int error) {
     }
 }
 
-int realSync(int fd) { return ::fsync(fd); }
-
 // Pushes the temporary file's bytes to the disk before the rename makes them the file.
-Outcome syncToDisk(std::FILE* file, const std::function<int(int)>& sync) {
+std::optional<Failure> syncToDisk(std::FILE* file, const std::function<int(int)>& sync) {
     if (sync(::fileno(file)) == 0) return std::nullopt;
     // A file system that cannot sync is no reason to refuse the replacement.
-    return errno == EINVAL ? std::nullopt : Outcome(failureOf(errno));
+    return errno == EINVAL ? std::nullopt : std::optional<Failure>(failureOf(errno));
 }
 
 // Makes the rename itself durable; a failure here changes nothing the user could act on.
@@ -59,7 +55,7 @@ void syncFolder(const std::filesystem::path& folder, const std::function<int(int
 class FileBuffer : public std::streambuf {
 public:
     explicit FileBuffer(std::FILE* file) : m_file(file) {}
-    const Outcome& failure() const { return m_failure; }
+    const std::optional<Failure>& failure() const { return m_failure; }
 
 protected:
     int_type overflow(int_type c) override {
@@ -80,7 +76,7 @@ private:
         return traits_type::eof();
     }
     std::FILE* m_file;
-    Outcome m_failure;
+    std::optional<Failure> m_failure;
 };
 
 // The temporary file of a replacement: closed and removed unless it was renamed over the file.
@@ -100,7 +96,7 @@ struct TemporaryFile {
 
     // Creates a new file ".NAME.XXXXXX" beside `target`; "x" makes the creation fail rather than
     // open a file that already exists (another replacement's, or a link planted there).
-    Outcome create(const std::filesystem::path& target) {
+    std::optional<Failure> create(const std::filesystem::path& target) {
         static constexpr char Letters[] =
             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         std::random_device seed;
@@ -123,8 +119,9 @@ struct TemporaryFile {
     }
 
     // Flushes, syncs and closes the file.
-    Outcome finish(const std::function<int(int)>& sync) {
-        Outcome failure = std::fflush(file) == 0 ? std::nullopt : Outcome(failureOf(errno));
+    std::optional<Failure> finish(const std::function<int(int)>& sync) {
+        std::optional<Failure> failure =
+            std::fflush(file) == 0 ? std::nullopt : std::optional<Failure>(failureOf(errno));
         if (!failure) failure = syncToDisk(file, sync);
         const int closed = std::fclose(file);
         file = nullptr;
@@ -155,12 +152,12 @@ std::filesystem::path followLinks(std::filesystem::path path, std::error_code& e
 // nothing, changes nothing and cannot wait: should something other than a regular file have
 // taken the name since it was looked at, the opening does not block (O_NONBLOCK), follows no
 // link (O_NOFOLLOW) and the file is refused.
-Outcome probeWritable(const std::filesystem::path& path) {
+std::optional<Failure> probeWritable(const std::filesystem::path& path) {
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return failureOf(errno);
     struct stat opened = {};
-    Outcome failure;
+    std::optional<Failure> failure;
     if (::fstat(fd, &opened) != 0)
         failure = failureOf(errno);
     else if (!S_ISREG(opened.st_mode))
@@ -179,7 +176,7 @@ bool writeAll(std::ostream& out, std::string_view bytes) {
 
 std::optional<Failure> replaceFile(const std::filesystem::path& path, std::string_view content,
                                    const ReplacementSeams& seams) {
-    const std::function<int(int)> sync = seams.sync ? seams.sync : realSync;
+    const std::function<int(int)> sync = seams.sync ? seams.sync : ::fsync;
     std::error_code error;
     const std::filesystem::path target = followLinks(path, error);
     if (error) return failureOf(error.value());
@@ -191,11 +188,11 @@ std::optional<Failure> replaceFile(const std::filesystem::path& path, std::strin
     const bool hadFile = std::filesystem::exists(old);
     if (hadFile && !std::filesystem::is_regular_file(old)) return Failure::PathAccess;
     if (hadFile) {
-        if (Outcome refused = probeWritable(target)) return refused;
+        if (std::optional<Failure> refused = probeWritable(target)) return refused;
     }
 
     TemporaryFile temporary;
-    if (Outcome failed = temporary.create(target)) return failed;
+    if (std::optional<Failure> failed = temporary.create(target)) return failed;
     if (hadFile) std::filesystem::permissions(temporary.path, old.permissions(), error);
 
     FileBuffer buffer(temporary.file);
@@ -208,7 +205,7 @@ std::optional<Failure> replaceFile(const std::filesystem::path& path, std::strin
         if (buffer.failure()) return buffer.failure();
         return failureOf(writerError != 0 ? writerError : EIO);
     }
-    if (Outcome finished = temporary.finish(sync)) return finished;
+    if (std::optional<Failure> finished = temporary.finish(sync)) return finished;
 
     std::filesystem::rename(temporary.path, target, error);
     if (error) return failureOf(error.value());

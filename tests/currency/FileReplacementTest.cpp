@@ -234,6 +234,22 @@ TEST(FileReplacement, AReadOnlyFolderOrFileRefusesTheReplacement) {
     });
 }
 
+TEST(FolderLock, IsHeldByOneAtATimeAndWaitedForAWhileOnly) {
+    TempFolder folder;
+    std::optional<FolderLock> first(std::in_place, folder.path());
+    ASSERT_TRUE(first->held());
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const FolderLock second(folder.path(), std::chrono::milliseconds(50));
+        EXPECT_FALSE(second.held());
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    }
+    first.reset();
+    EXPECT_TRUE(FolderLock(folder.path(), std::chrono::milliseconds(0)).held());
+    // A folder that cannot be opened cannot be locked; the caller goes on unlocked.
+    EXPECT_FALSE(FolderLock(folder.path() / "nowhere").held());
+}
+
 // ---- Replacing what is no regular file --------------------------------------------------------
 
 std::string describeNode(const fs::path& path) {

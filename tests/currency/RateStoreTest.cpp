@@ -582,6 +582,14 @@ TEST_F(RateStoreTest, ASaveKeepsWhatAnotherProgramWroteInTheRowsItDidNotKey) {
     }
 }
 
+TEST_F(RateStoreTest, ASaveGoesOnWhenTheFoldersLockIsNotLetGo) {
+    // Another program holds the lock and does not let go: the save waits a while, then saves.
+    const FolderLock stuck(folder.path());
+    ASSERT_TRUE(stuck.held());
+    ASSERT_EQ(SaveRates(store, allKeyed(editorTexts()), folder.path()), std::nullopt);
+    EXPECT_EQ(folder.read().substr(0, 11), "53.\r\n007.\r\n");
+}
+
 TEST_F(RateStoreTest, ASaveOverAFileThatCannotBeReadWritesTheTextsAsGiven) {
     // Whatever stands in the way of reading the file again (gone, shorter, no file), the rows it
     // cannot give are taken as unchanged: nothing the editor shows is dropped.
