@@ -1,4 +1,4 @@
-// Guarded steps: each failing step is reported with an error report, then the next step runs.
+// Guarded steps: a step that can fail has each of its failures reported, then the next step runs.
 #pragma once
 
 #include <optional>
@@ -10,26 +10,24 @@
 
 namespace quorvel {
 
+// Guards the steps of a handler that can fail on outside conditions (the rates file, the
+// printer); the handler's other steps cannot fail and are plain calls.
 class GuardedSteps {
 public:
     explicit GuardedSteps(Dialogs& dialogs) : m_dialogs(dialogs) {}
 
-    // Reports the failures of a step that has several of its own (LoadRates), in order.
-    void reportAll(const std::vector<Failure>& failures);
-
-    // Reports the failure of one step, if it failed. Returns true when the step succeeded.
-    bool report(const std::optional<Failure>& failure);
-
-    // Runs a step that returns std::optional<Failure>, std::vector<Failure> or void.
+    // Runs a step that returns its failures: one at most (std::optional<Failure>), reported if
+    // there is one, or several of its own (std::vector<Failure>, LoadRates), reported in order.
     template <typename Step>
     void step(Step&& run) {
         using Result = decltype(run());
-        if constexpr (std::is_void_v<Result>) {
-            run();
-        } else if constexpr (std::is_same_v<Result, std::vector<Failure>>) {
-            reportAll(run());
-        } else {
-            report(run());
+        static_assert(std::is_same_v<Result, std::optional<Failure>> ||
+                          std::is_same_v<Result, std::vector<Failure>>,
+                      "a step that cannot fail needs no guard");
+        if constexpr (std::is_same_v<Result, std::vector<Failure>>) {
+            for (Failure failure : run()) m_dialogs.report(failure);
+        } else if (const std::optional<Failure> failure = run()) {
+            m_dialogs.report(*failure);
         }
     }
 

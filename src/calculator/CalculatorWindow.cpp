@@ -351,23 +351,18 @@ void CalculatorWindow::showTarget(const CalcTargetInfo& shown) {
 
 void CalculatorWindow::onLoad() {
     m_reports.startAfresh();
-    GuardedSteps steps(m_reports);
-    steps.step([this] {
-        if (WindowCentred != 1) {
-            centreOnScreen(*this, m_context.screen);
-            WindowCentred = 1;
-        }
-    });
-    steps.step([this] { Timer1->start(100); });
-    if (const std::optional<CalcTargetInfo> t = target()) {
-        steps.step(
-            [this, &t] { return LoadRate(m_context.rateStore, t->position, m_context.folder); });
-        steps.step([this, &t] { showTarget(*t); });
+    if (WindowCentred != 1) {
+        centreOnScreen(*this, m_context.screen);
+        WindowCentred = 1;
     }
-    steps.step([this] {
-        m_engine.reset();
-        keys->refresh();
-    });
+    Timer1->start(100);
+    if (const std::optional<CalcTargetInfo> t = target()) {
+        GuardedSteps(m_reports).step(
+            [this, &t] { return LoadRate(m_context.rateStore, t->position, m_context.folder); });
+        showTarget(*t);
+    }
+    m_engine.reset();
+    keys->refresh();
 }
 
 void CalculatorWindow::onTimer1Tick() {

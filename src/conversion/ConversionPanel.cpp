@@ -190,20 +190,15 @@ void ConversionPanel::wire() {
 }
 
 void ConversionPanel::onLoad() {
-    GuardedSteps steps(m_context.dialogs);
-    steps.step([this] {
-        move(centredPosition(frameGeometry().size(), m_context.screen.size()).x(), y());
-    });
-    steps.step([this] {
-        move(x(), centredPosition(frameGeometry().size(), m_context.screen.size()).y());
-    });
+    move(centredPosition(frameGeometry().size(), m_context.screen.size()).x(), y());
+    move(x(), centredPosition(frameGeometry().size(), m_context.screen.size()).y());
     centreWhenFramed(*this, m_context.screen);
-    steps.step([this] { Timer1->start(100); });
-    steps.step([this] {
-        m_keypad.initialise();
-        keys->refresh();
+    Timer1->start(100);
+    m_keypad.initialise();
+    keys->refresh();
+    GuardedSteps(m_context.dialogs).step([this] {
+        return LoadRates(m_context.rateStore, m_context.folder);
     });
-    steps.step([this] { return LoadRates(m_context.rateStore, m_context.folder); });
 }
 
 void ConversionPanel::onTimer1Tick() {

@@ -1,8 +1,9 @@
 // The atomic replacement of a file, with the POSIX calls that standard C++ lacks: fsync of the file
-// and of its folder, and a writability probe that cannot block.
+// and of its folder, a writability probe that cannot block, and the folder's lock.
 #include "currency/FileReplacement.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,31 +13,49 @@
 #include <random>
 #include <streambuf>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace quorvel {
 namespace {
 
-// Pushes the temporary file's bytes to the disk before the rename makes them the file. Returns 0
-// or the system's error number.
-int syncToDisk(std::FILE* file) {
-    if (::fsync(::fileno(file)) == 0) return 0;
+// The failure of a replacement that the system refused with `error` (an errno value).
+Failure failureOf(int error) {
+    switch (error) {
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return Failure::DiskFull;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return Failure::PermissionDenied;
+        default:
+            return Failure::PathAccess;
+    }
+}
+
+// Pushes the temporary file's bytes to the disk before the rename makes them the file.
+std::optional<Failure> syncToDisk(std::FILE* file, const std::function<int(int)>& sync) {
+    if (sync(::fileno(file)) == 0) return std::nullopt;
     // A file system that cannot sync is no reason to refuse the replacement.
-    return errno == EINVAL ? 0 : errno;
+    return errno == EINVAL ? std::nullopt : std::optional<Failure>(failureOf(errno));
 }
 
 // Makes the rename itself durable; a failure here changes nothing the user could act on.
-void syncFolder(const std::filesystem::path& folder) {
+void syncFolder(const std::filesystem::path& folder, const std::function<int(int)>& sync) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
-    ::fsync(fd);
+    sync(fd);
     ::close(fd);
 }
 
-// A stream buffer writing to a C file, keeping the error number of the first failed write.
+// A stream buffer writing to a C file, keeping the failure of the first failed write.
 class FileBuffer : public std::streambuf {
 public:
     explicit FileBuffer(std::FILE* file) : m_file(file) {}
-    int error() const { return m_error; }
+    const std::optional<Failure>& failure() const { return m_failure; }
 
 protected:
     int_type overflow(int_type c) override {
@@ -53,11 +72,11 @@ protected:
 
 private:
     int_type fail() {
-        if (m_error == 0) m_error = errno != 0 ? errno : EIO;
+        if (!m_failure) m_failure = failureOf(errno != 0 ? errno : EIO);
         return traits_type::eof();
     }
     std::FILE* m_file;
-    int m_error = 0;
+    std::optional<Failure> m_failure;
 };
 
 // The temporary file of a replacement: closed and removed unless it was renamed over the file.
@@ -77,8 +96,7 @@ struct TemporaryFile {
 
     // Creates a new file ".NAME.XXXXXX" beside `target`; "x" makes the creation fail rather than
     // open a file that already exists (another replacement's, or a link planted there).
-    // Returns 0 or the system's error number.
-    int create(const std::filesystem::path& target) {
+    std::optional<Failure> create(const std::filesystem::path& target) {
         static constexpr char Letters[] =
             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         std::random_device seed;
@@ -93,21 +111,22 @@ struct TemporaryFile {
             file = std::fopen(candidate.c_str(), "wbx");
             if (file != nullptr) {
                 path = candidate;
-                return 0;
+                return std::nullopt;
             }
             error = errno != 0 ? errno : EIO;
         }
-        return error;
+        return failureOf(error);
     }
 
-    // Flushes, syncs and closes the file. Returns 0 or the system's error number.
-    int finish() {
-        int error = std::fflush(file) == 0 ? 0 : errno;
-        if (error == 0) error = syncToDisk(file);
+    // Flushes, syncs and closes the file.
+    std::optional<Failure> finish(const std::function<int(int)>& sync) {
+        std::optional<Failure> failure =
+            std::fflush(file) == 0 ? std::nullopt : std::optional<Failure>(failureOf(errno));
+        if (!failure) failure = syncToDisk(file, sync);
         const int closed = std::fclose(file);
         file = nullptr;
-        if (error == 0 && closed != 0) error = errno;
-        return error;
+        if (!failure && closed != 0) failure = failureOf(errno);
+        return failure;
     }
 };
 
@@ -132,19 +151,19 @@ std::filesystem::path followLinks(std::filesystem::path path, std::error_code& e
 // as it refuses a write into it, although the folder would allow the rename. The probe creates
 // nothing, changes nothing and cannot wait: should something other than a regular file have
 // taken the name since it was looked at, the opening does not block (O_NONBLOCK), follows no
-// link (O_NOFOLLOW) and the file is refused. Returns 0 or the system's error number.
-int probeWritable(const std::filesystem::path& path) {
+// link (O_NOFOLLOW) and the file is refused.
+std::optional<Failure> probeWritable(const std::filesystem::path& path) {
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno;
+    if (fd < 0) return failureOf(errno);
     struct stat opened = {};
-    int error = 0;
+    std::optional<Failure> failure;
     if (::fstat(fd, &opened) != 0)
-        error = errno;
+        failure = failureOf(errno);
     else if (!S_ISREG(opened.st_mode))
-        error = static_cast<int>(NotARegularFile);
+        failure = Failure::PathAccess;
     ::close(fd);
-    return error;
+    return failure;
 }
 
 bool writeAll(std::ostream& out, std::string_view bytes) {
@@ -153,54 +172,65 @@ bool writeAll(std::ostream& out, std::string_view bytes) {
     return static_cast<bool>(out);
 }
 
-// The replacement itself. Returns 0 or the system's error number.
-int replace(const std::filesystem::path& path, std::string_view content,
-            const ReplacementWriter& writer) {
+}  // namespace
+
+std::optional<Failure> replaceFile(const std::filesystem::path& path, std::string_view content,
+                                   const ReplacementSeams& seams) {
+    const std::function<int(int)> sync = seams.sync ? seams.sync : ::fsync;
     std::error_code error;
     const std::filesystem::path target = followLinks(path, error);
-    if (error) return error.value();
+    if (error) return failureOf(error.value());
 
     // Only a regular file is replaced. A folder, a named pipe, a socket or a device is left as it
     // is, and looked at without opening it: opening a pipe waits for a reader that may never
     // come, and renaming over a device node would destroy it.
     const std::filesystem::file_status old = std::filesystem::symlink_status(target, error);
     const bool hadFile = std::filesystem::exists(old);
-    if (std::filesystem::is_directory(old)) return EISDIR;
+    if (hadFile && !std::filesystem::is_regular_file(old)) return Failure::PathAccess;
     if (hadFile) {
-        if (!std::filesystem::is_regular_file(old)) return static_cast<int>(NotARegularFile);
-        if (const int refused = probeWritable(target)) return refused;
+        if (std::optional<Failure> refused = probeWritable(target)) return refused;
     }
 
     TemporaryFile temporary;
-    if (const int created = temporary.create(target)) return created;
+    if (std::optional<Failure> failed = temporary.create(target)) return failed;
     if (hadFile) std::filesystem::permissions(temporary.path, old.permissions(), error);
 
     FileBuffer buffer(temporary.file);
     std::ostream out(&buffer);
     errno = 0;
-    const bool written = writer ? writer(out, content) : writeAll(out, content);
+    const bool written = seams.write ? seams.write(out, content) : writeAll(out, content);
     const int writerError = errno;
     if (written && out) out.flush();
     if (!written || !out) {
-        if (buffer.error() != 0) return buffer.error();
-        return writerError != 0 ? writerError : EIO;
+        if (buffer.failure()) return buffer.failure();
+        return failureOf(writerError != 0 ? writerError : EIO);
     }
-    if (const int finished = temporary.finish()) return finished;
+    if (std::optional<Failure> finished = temporary.finish(sync)) return finished;
 
     std::filesystem::rename(temporary.path, target, error);
-    if (error) return error.value();
+    if (error) return failureOf(error.value());
     temporary.renamed = true;
-    syncFolder(target.parent_path());
-    return 0;
+    syncFolder(target.parent_path(), sync);
+    return std::nullopt;
 }
 
-}  // namespace
+FolderLock::FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds patience) {
+    m_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) return;
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            m_held = true;
+            return;
+        }
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= giveUp) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
 
-std::error_code replaceFile(const std::filesystem::path& path, std::string_view content,
-                            const ReplacementWriter& writer) {
-    if (const int error = replace(path, content, writer))
-        return std::error_code(error, std::generic_category());
-    return {};
+FolderLock::~FolderLock() {
+    // Closing the folder lets the lock go.
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 }  // namespace quorvel

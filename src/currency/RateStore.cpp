@@ -2,8 +2,8 @@
 // atomic replacement.
 #include "currency/RateStore.h"
 
+#include <algorithm>
 #include <cassert>
-#include <cerrno>
 #include <fstream>
 #include <system_error>
 
@@ -101,21 +101,37 @@ std::vector<Failure> readFields(const std::filesystem::path& folder, int count, 
 
 // ---- Writing -------------------------------------------------------------------------------
 
-// The failure reported for a replacement that failed with `error` (an errno value).
-Failure saveFailure(int error) {
-    switch (error) {
-        case ENOSPC:
-#ifdef EDQUOT
-        case EDQUOT:
-#endif
-            return Failure::DiskFull;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return Failure::PermissionDenied;
-        default:
-            return Failure::PathAccess;
+// An entry as the file means it: empty, a number, or no number. A text saved from the store and
+// the number the file gives back for it are the same value.
+std::variant<std::monostate, double, Unusable> meaning(const RateEntry& entry) {
+    if (const SavedText* saved = std::get_if<SavedText>(&entry)) {
+        if (saved->text.empty()) return std::monostate{};
+        if (const std::optional<double> value = parseFileNumber(saved->text)) return *value;
+        return Unusable{};
     }
+    if (const double* value = std::get_if<double>(&entry)) return *value;
+    if (std::holds_alternative<Unusable>(entry)) return Unusable{};
+    return std::monostate{};
+}
+
+// The texts to write: the caller's, but for the rows it did not key that changed in the file
+// since `store` read it, which keep the file's value.
+std::array<std::string, RateCount> textsToWrite(const RateStore& store, const RatesToSave& rates,
+                                                const std::filesystem::path& folder) {
+    std::array<std::string, RateCount> texts = rates.texts;
+    if (std::find(rates.keyed.begin(), rates.keyed.end(), false) == rates.keyed.end()) return texts;
+    assert(rates.fileText);
+    // A field the reader cannot give (a file gone, shorter, or no regular file) keeps the
+    // store's entry, so it counts as unchanged.
+    RateStore now = store;
+    LoadRates(now, folder);
+    for (int position = 1; position <= RateCount; ++position) {
+        const std::size_t i = indexOf(position);
+        if (rates.keyed[i] || meaning(now.entry(position)) == meaning(store.entry(position)))
+            continue;
+        texts[i] = rates.fileText(now.entry(position));
+    }
+    return texts;
 }
 
 }  // namespace
@@ -154,16 +170,21 @@ std::vector<Failure> LoadRate(RateStore& store, int n, const std::filesystem::pa
     });
 }
 
-std::optional<Failure> SaveRates(RateStore& store, const std::array<std::string, RateCount>& texts,
-                                 const std::filesystem::path& folder, const RatesWriter& writer) {
+std::optional<Failure> SaveRates(RateStore& store, const RatesToSave& rates,
+                                 const std::filesystem::path& folder,
+                                 const ReplacementSeams& seams) {
     try {
+        // Another copy of the program saving at the same moment waits, so that it reads the file
+        // as this save leaves it, not as both found it.
+        const FolderLock lock(folder);
+        const std::array<std::string, RateCount> texts = textsToWrite(store, rates, folder);
         std::string content;
         for (const std::string& text : texts) {
             content += text;
             content += "\r\n";
         }
-        if (const std::error_code error = replaceFile(folder / RatesFileName, content, writer))
-            return saveFailure(error.value());
+        if (std::optional<Failure> failure = replaceFile(folder / RatesFileName, content, seams))
+            return failure;
         // Only now does the store take the texts: a save that failed must not look saved to the
         // editor's C key, which shows the stored entries.
         for (int position = 1; position <= RateCount; ++position)

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,23 +70,39 @@ std::vector<Failure> LoadRates(RateStore& store, const std::filesystem::path& fo
 // for a missing file).
 std::vector<Failure> LoadRate(RateStore& store, int n, const std::filesystem::path& folder = ".");
 
-// Writes bytes to the temporary file of a save (see ReplacementWriter).
-using RatesWriter = ReplacementWriter;
+// What a save writes: the nineteen texts in position order, and which of them the caller keyed
+// (changed since it filled them from the store). A row not keyed gives way to a value that another
+// program (another copy of this one, an editor, a script) wrote into the file since the store read
+// it: `fileText` gives the text such a value is written and shown as (it may be left empty when
+// every row is keyed).
+struct RatesToSave {
+    std::array<std::string, RateCount> texts;
+    std::array<bool, RateCount> keyed{};
+    std::function<std::string(const RateEntry&)> fileText;
+};
 
-// Saves the nineteen rate texts (position order) as "Change.txt" in `folder`: the texts joined by
-// CR LF, followed by one more CR LF, byte for byte. The file is replaced atomically (replaceFile):
-// after any failure or crash the old file is whole; a read-only "Change.txt" still refuses the
+// Saves the rates as "Change.txt" in `folder`: nineteen texts joined by CR LF, followed by one
+// more CR LF, byte for byte. First the file is read again, as LoadRates reads it, into a copy of
+// the store, which holds what the file held when it was last read or saved: every row whose value
+// differs there (a number, empty, or no number) changed in the file meanwhile, and unless the
+// caller keyed it, it keeps the file's value, written as `fileText` gives it. A keyed row is
+// written as keyed, whatever the file holds; so is every row when the file holds what the store
+// read, or cannot be read (missing, no regular file, shorter). So a save never throws away a
+// change it did not see.
+// The file is replaced atomically (replaceFile): after any failure or crash the old file is
+// whole, and saves made at the same moment by other programs each leave a whole file. Another
+// copy of this program saving at the same moment waits on the folder's lock (FolderLock) until
+// this save is done, so each keeps the other's rows. A read-only "Change.txt" still refuses the
 // save; a "Change.txt" that is a link is saved through it; a folder, a named pipe, a socket or a
 // device in its place (itself or at the end of the links) is refused without waiting and left as
 // it is.
-// On success every entry becomes a SavedText of its text and nothing is returned. On failure the
-// file and the store are unchanged (so the editor's C key does not show unsaved texts as saved)
-// and the failure is returned, so the caller keeps its unsaved mark: DiskFull (no space, quota),
-// PermissionDenied (access refused, read-only file system) or PathAccess (anything else: a
-// "Change.txt" that is no regular file, a loop of links, a missing folder, a writer that failed
-// without saying why or threw).
-std::optional<Failure> SaveRates(RateStore& store, const std::array<std::string, RateCount>& texts,
+// On success every entry becomes a SavedText of the text written and nothing is returned. On
+// failure the file and the store are unchanged (so the editor's C key does not show unsaved texts
+// as saved) and the failure is returned, so the caller keeps its unsaved mark: DiskFull,
+// PermissionDenied or PathAccess as replaceFile gives them; PathAccess also for a writer that
+// threw.
+std::optional<Failure> SaveRates(RateStore& store, const RatesToSave& rates,
                                  const std::filesystem::path& folder = ".",
-                                 const RatesWriter& writer = {});
+                                 const ReplacementSeams& seams = {});
 
 }  // namespace quorvel

@@ -170,17 +170,14 @@ void RateEditor::setFocusOrder() {
 }
 
 void RateEditor::onLoad() {
-    GuardedSteps steps(m_context.dialogs);
-    steps.step([&] { centreOnScreen(*this, m_context.screen); });
-    steps.step([&] {
-        m_state.keypad.initialise();
-        keys->refresh();
+    centreOnScreen(*this, m_context.screen);
+    m_state.keypad.initialise();
+    keys->refresh();
+    GuardedSteps(m_context.dialogs).step([&] {
+        return LoadRates(m_context.rateStore, m_context.folder);
     });
-    steps.step([&] { return LoadRates(m_context.rateStore, m_context.folder); });
-    steps.step([&] {
-        m_state.fillLabels(m_context.rateStore);
-        showLabels();
-    });
+    m_state.fillLabels(m_context.rateStore);
+    showLabels();
 }
 
 void RateEditor::onOptionClicked(int row) {
@@ -202,7 +199,7 @@ void RateEditor::onCmdQuitterClicked() {
         switch (m_context.dialogs.askYesNo(QuitQuestion.toStdString(), "ATTENTION")) {
             case Answer::Yes:
                 // A save that did not reach the file keeps the editor open with the keyed rates.
-                if (!save()) return;
+                if (save()) return;
                 break;
             case Answer::No:
                 break;
@@ -214,9 +211,13 @@ void RateEditor::onCmdQuitterClicked() {
     m_navigator.replaceWithMain(*this);
 }
 
-bool RateEditor::save() {
-    return GuardedSteps(m_context.dialogs)
-        .report(m_state.save(m_context.rateStore, m_context.folder));
+std::optional<Failure> RateEditor::save() {
+    const std::optional<Failure> failure = m_state.save(m_context.rateStore, m_context.folder);
+    if (failure)
+        m_context.dialogs.report(*failure);
+    else
+        showLabels();  // a row another program changed in the file shows the value saved
+    return failure;
 }
 
 void RateEditor::showLabels() {

@@ -44,9 +44,9 @@ private:
     void buildLeftColumn(const LabelStyle& onWhite);
     void wire();
     void setFocusOrder();
-    // The save of Enregistrer and of the quit question; false, with the failure reported, when
-    // the file was not written.
-    bool save();
+    // The save of Enregistrer and of the quit question: the failure, reported, when the file was
+    // not written.
+    std::optional<Failure> save();
     void showLabels();
     void showColours();
 

@@ -35,8 +35,7 @@ std::string rateLabelText(const RateEntry& entry, std::string_view sep) {
 RateEditorState::RateEditorState(std::string separator) : keypad(std::move(separator)) {}
 
 void RateEditorState::fillLabels(const RateStore& store) {
-    for (int row = 1; row <= RateCount; ++row)
-        setLabel(row, rateLabelText(store.entry(row), keypad.separator()));
+    for (int row = 1; row <= RateCount; ++row) showStored(row, store);
 }
 
 void RateEditorState::select(int row) {
@@ -66,19 +65,31 @@ void RateEditorState::decimal() { keypad.decimal(); }
 
 void RateEditorState::cancel(const RateStore& store) {
     keypad.cancel();
-    if (const std::optional<int> row = selectedRow())
-        setLabel(*row, rateLabelText(store.entry(*row), keypad.separator()));
+    if (const std::optional<int> row = selectedRow()) showStored(*row, store);
 }
 
 std::optional<Failure> RateEditorState::save(RateStore& store,
                                              const std::filesystem::path& folder) {
-    if (std::optional<Failure> failure = SaveRates(store, labelTexts, folder)) return failure;
+    const std::string separator = keypad.separator();
+    const RatesToSave rates{labelTexts, m_keyed, [&separator](const RateEntry& entry) {
+                                return rateLabelText(entry, separator);
+                            }};
+    if (std::optional<Failure> failure = SaveRates(store, rates, folder)) return failure;
+    fillLabels(store);
     RatesModified = 0;
     return std::nullopt;
 }
 
 void RateEditorState::setLabel(int row, std::string text) {
-    labelTexts[static_cast<std::size_t>(row - 1)] = normaliseRateText(std::move(text));
+    const std::size_t i = static_cast<std::size_t>(row - 1);
+    labelTexts[i] = normaliseRateText(std::move(text));
+    m_keyed[i] = true;
+}
+
+void RateEditorState::showStored(int row, const RateStore& store) {
+    const std::size_t i = static_cast<std::size_t>(row - 1);
+    labelTexts[i] = rateLabelText(store.entry(row), keypad.separator());
+    m_keyed[i] = false;
 }
 
 }  // namespace quorvel

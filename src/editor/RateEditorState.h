@@ -56,17 +56,25 @@ public:
     // Decimal key: the keypad's decimal rule. Writes no label and leaves RatesModified.
     void decimal();
 
-    // C: the keypad's initialisation, and the selected row's label back to its store entry.
-    // RatesModified, the selection and the other labels are unchanged.
+    // C: the keypad's initialisation, and the selected row's label back to its store entry (the
+    // row is no longer keyed). RatesModified, the selection and the other labels are unchanged.
     void cancel(const RateStore& store);
 
-    // Saves the nineteen label texts through SaveRates into `folder`. RatesModified becomes 0
-    // only when the file was written; on a failure it stays as it was and the failure is
-    // returned. Labels, selection and the entry are unchanged either way.
+    // Saves the nineteen label texts through SaveRates into `folder`, the rows keyed since the
+    // labels were filled from the store marked as keyed: a row that another program changed in
+    // the file meanwhile, and that was not keyed here, keeps the file's value. On success the
+    // labels are filled again from the store, so they show exactly what was saved, and
+    // RatesModified becomes 0. On a failure RatesModified, the labels and the keyed rows stay as
+    // they were and the failure is returned. Selection and the entry are unchanged either way.
     std::optional<Failure> save(RateStore& store, const std::filesystem::path& folder);
 
 private:
+    // Writes a keyed text into a row's label and marks the row as keyed.
     void setLabel(int row, std::string text);
+    // Fills a row's label from its store entry; the row is no longer keyed.
+    void showStored(int row, const RateStore& store);
+
+    std::array<bool, RateCount> m_keyed{};
 };
 
 }  // namespace quorvel

@@ -148,12 +148,13 @@ void PrintSheet::goBack() {
 void PrintSheet::onCmdAnnulerClicked() { goBack(); }
 
 void PrintSheet::onCmdImprimerClicked() {
-    GuardedSteps steps(m_context.dialogs);
-    steps.step([this] { cmdAnnuler->hide(); });
-    steps.step([this] { cmdImprimer->hide(); });
+    cmdAnnuler->hide();
+    cmdImprimer->hide();
     // The image of the client area as it now shows: title and rows, the buttons hidden.
-    steps.step([this] { return m_context.printer.printPage(grab().toImage()); });
-    steps.step([this] { goBack(); });
+    GuardedSteps(m_context.dialogs).step([this] {
+        return m_context.printer.printPage(grab().toImage());
+    });
+    goBack();
 }
 
 }  // namespace quorvel

@@ -14,7 +14,6 @@ TEST(GuardedSteps, ReportsEachFailureInOrderAndRunsTheNextSteps) {
     test::RecordingDialogs dialogs;
     GuardedSteps steps(dialogs);
     std::vector<int> ran;
-    steps.step([&] { ran.push_back(1); });
     steps.step([&]() -> std::optional<Failure> {
         ran.push_back(2);
         return Failure::FileNotFound;
@@ -28,7 +27,7 @@ TEST(GuardedSteps, ReportsEachFailureInOrderAndRunsTheNextSteps) {
         return std::nullopt;
     });
 
-    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(ran, (std::vector<int>{2, 3, 4}));
     EXPECT_EQ(dialogs.errorNumbers(), (std::vector<int>{53, 52, 62}));
     ASSERT_EQ(dialogs.boxes.size(), 3U);
     EXPECT_EQ(dialogs.boxes[0].text, "Erreur numéro 53 .");

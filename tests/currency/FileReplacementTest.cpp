@@ -1,17 +1,13 @@
-// Tests of the atomic replacement of a file: the bytes and permissions it leaves, a writer failing
-// half-way, links, what is no regular file, and read-only files and folders.
+// Tests of the atomic replacement of a file: the bytes and permissions it leaves, a writer or a
+// sync failing half-way, the order of the syncs, links, what is no regular file, and read-only
+// files and folders.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,8 +18,10 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "currency/FileReplacement.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 
@@ -59,7 +57,7 @@ TEST(FileReplacement, ReplacesALongerFileAndKeepsItsPermissions) {
     const fs::path file = folder.path() / "Change.txt";
     const fs::perms perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(file, perms);
-    ASSERT_EQ(replaceFile(file, NewBytes), std::error_code());
+    ASSERT_EQ(replaceFile(file, NewBytes), std::nullopt);
     EXPECT_EQ(folder.read(), NewBytes);
     EXPECT_EQ(fs::status(file).permissions(), perms);
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Change.txt"});
@@ -80,15 +78,15 @@ TEST(FileReplacement, AFailingWriterLeavesTheOldFileWholeAndNoTemporaryFile) {
     };
     struct Case {
         std::string name;
-        ReplacementWriter writer;
-        std::optional<std::errc> expected;  // nothing: the writer's exception comes through
+        std::function<bool(std::ostream&, std::string_view)> writer;
+        std::optional<Failure> expected;  // nothing: the writer's exception comes through
     };
     const Case cases[] = {
-        {"full disk", failingHalfWay(ENOSPC), std::errc::no_space_on_device},
-        {"refused", failingHalfWay(EACCES), std::errc::permission_denied},
-        {"read-only file system", failingHalfWay(EROFS), std::errc::read_only_file_system},
-        {"an input/output error", failingHalfWay(EIO), std::errc::io_error},
-        {"no reason given", failingHalfWay(0), std::errc::io_error},
+        {"full disk", failingHalfWay(ENOSPC), Failure::DiskFull},
+        {"refused", failingHalfWay(EACCES), Failure::PermissionDenied},
+        {"read-only file system", failingHalfWay(EROFS), Failure::PermissionDenied},
+        {"an input/output error", failingHalfWay(EIO), Failure::PathAccess},
+        {"no reason given", failingHalfWay(0), Failure::PathAccess},
         {"a writer that throws",
          [](std::ostream& out, std::string_view bytes) -> bool {
              out.write(bytes.data(), 3);
@@ -100,16 +98,84 @@ TEST(FileReplacement, AFailingWriterLeavesTheOldFileWholeAndNoTemporaryFile) {
              out.setstate(std::ios::badbit);
              return true;
          },
-         std::errc::io_error},
+         Failure::PathAccess},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         folder.write(OldBytes);
         if (c.expected)
-            EXPECT_EQ(replaceFile(file, NewBytes, c.writer), *c.expected);
+            EXPECT_EQ(replaceFile(file, NewBytes, {.write = c.writer}), *c.expected);
         else
-            EXPECT_THROW(replaceFile(file, NewBytes, c.writer), std::runtime_error);
+            EXPECT_THROW(replaceFile(file, NewBytes, {.write = c.writer}), std::runtime_error);
         EXPECT_EQ(folder.read(), OldBytes);
+        EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Change.txt"});
+    }
+}
+
+// What a sync was asked for, seen when it was called: the node behind the descriptor, with a
+// file's inode and bytes, and what "Change.txt" held at that moment.
+struct SyncSeen {
+    bool folder = false;
+    ino_t inode = 0;
+    std::string bytes;     // a file's
+    std::string fileThen;  // "Change.txt"'s
+};
+
+TEST(FileReplacement, SyncsTheNewFileBeforeTheRenameAndTheFolderAfterIt) {
+    TempFolder folder;
+    folder.write(OldBytes);
+    const fs::path file = folder.path() / "Change.txt";
+    std::vector<SyncSeen> seen;
+    const auto watch = [&](int fd) {
+        struct stat info = {};
+        EXPECT_EQ(::fstat(fd, &info), 0);
+        SyncSeen sync{S_ISDIR(info.st_mode), info.st_ino, "", folder.read()};
+        if (S_ISREG(info.st_mode)) sync.bytes = bytesOf("/proc/self/fd/" + std::to_string(fd));
+        seen.push_back(sync);
+        return ::fsync(fd);
+    };
+    ASSERT_EQ(replaceFile(file, NewBytes, {.sync = watch}), std::nullopt);
+    ASSERT_EQ(seen.size(), 2U) << "one sync of the new file and one of the folder";
+    struct stat renamed = {};
+    struct stat parent = {};
+    ASSERT_EQ(::stat(file.c_str(), &renamed), 0);
+    ASSERT_EQ(::stat(folder.path().c_str(), &parent), 0);
+    // The file that became "Change.txt", whole, while "Change.txt" was still the old one.
+    EXPECT_FALSE(seen[0].folder);
+    EXPECT_EQ(seen[0].inode, renamed.st_ino);
+    EXPECT_EQ(seen[0].bytes, NewBytes);
+    EXPECT_EQ(seen[0].fileThen, OldBytes);
+    // Then the folder, once the rename had made the new bytes "Change.txt".
+    EXPECT_TRUE(seen[1].folder);
+    EXPECT_EQ(seen[1].inode, parent.st_ino);
+    EXPECT_EQ(seen[1].fileThen, NewBytes);
+}
+
+TEST(FileReplacement, ASyncOfTheNewFileThatFailsLeavesTheOldFile) {
+    struct Case {
+        std::string name;
+        int error;
+        std::optional<Failure> expected;
+    };
+    const Case cases[] = {
+        {"an input/output error", EIO, Failure::PathAccess},
+        {"no space left", ENOSPC, Failure::DiskFull},
+        // A file system that cannot sync is no reason to refuse the replacement.
+        {"a file system that cannot sync", EINVAL, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write(OldBytes);
+        const auto failing = [&c](int fd) {
+            struct stat info = {};
+            if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) return ::fsync(fd);
+            errno = c.error;
+            return -1;
+        };
+        EXPECT_EQ(replaceFile(folder.path() / "Change.txt", NewBytes, {.sync = failing}),
+                  c.expected);
+        EXPECT_EQ(folder.read(), c.expected ? OldBytes : NewBytes);
         EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Change.txt"});
     }
 }
@@ -130,7 +196,7 @@ TEST(FileReplacement, ALinkIsReplacedThroughIt) {
         const fs::path link = root.path() / "work" / "Change.txt";
         fs::create_symlink("../shared/rates.txt", link);
 
-        ASSERT_EQ(replaceFile(link, NewBytes), std::error_code());
+        ASSERT_EQ(replaceFile(link, NewBytes), std::nullopt);
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
         EXPECT_EQ(fs::read_symlink(link), fs::path("../shared/rates.txt"));
         EXPECT_EQ(root.read("shared/rates.txt"), NewBytes);
@@ -159,13 +225,29 @@ TEST(FileReplacement, AReadOnlyFolderOrFileRefusesTheReplacement) {
             writeBytes("Change.txt", OldBytes);
             fs::permissions("Change.txt", c.filePerms);
             fs::permissions(".", c.folderPerms);
-            EXPECT_EQ(replaceFile("Change.txt", NewBytes), std::errc::permission_denied);
+            EXPECT_EQ(replaceFile("Change.txt", NewBytes), Failure::PermissionDenied);
             fs::permissions(".", fs::perms::owner_all);
             EXPECT_EQ(bytesOf("Change.txt"), OldBytes);
             EXPECT_EQ(namesIn("."), std::set<std::string>{"Change.txt"});
             fs::permissions("Change.txt", fs::perms::owner_all);
         }
     });
+}
+
+TEST(FolderLock, IsHeldByOneAtATimeAndWaitedForAWhileOnly) {
+    TempFolder folder;
+    std::optional<FolderLock> first(std::in_place, folder.path());
+    ASSERT_TRUE(first->held());
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const FolderLock second(folder.path(), std::chrono::milliseconds(50));
+        EXPECT_FALSE(second.held());
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    }
+    first.reset();
+    EXPECT_TRUE(FolderLock(folder.path(), std::chrono::milliseconds(0)).held());
+    // A folder that cannot be opened cannot be locked; the caller goes on unlocked.
+    EXPECT_FALSE(FolderLock(folder.path() / "nowhere").held());
 }
 
 // ---- Replacing what is no regular file --------------------------------------------------------
@@ -218,71 +300,14 @@ std::map<std::string, std::string> folderNodes(const fs::path& folder) {
     return nodes;
 }
 
-// A replacement run in a child process, so that one waiting forever (on a pipe without a reader)
-// fails the test after `limit` instead of stalling the suite. The error's number, 0 for success;
-// nothing when the child did not answer in time.
-std::optional<int> replaceInAChild(const fs::path& path, std::chrono::milliseconds limit) {
-    int channel[2];
-    if (::pipe(channel) != 0) return std::nullopt;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        const int error = replaceFile(path, NewBytes).value();
-        const ssize_t written = ::write(channel[1], &error, sizeof error);
-        ::_exit(written == sizeof error ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::optional<int> result;
-    if (child < 0) {
-        ::close(channel[0]);
-        return result;
-    }
-    pollfd ready{channel[0], POLLIN, 0};
-    int error = 0;
-    if (::poll(&ready, 1, static_cast<int>(limit.count())) == 1 &&
-        ::read(channel[0], &error, sizeof error) == sizeof error) {
-        result = error;
-    } else {
-        ::kill(child, SIGKILL);
-    }
-    ::waitpid(child, nullptr, 0);
-    ::close(channel[0]);
-    return result;
-}
-
 struct RefusedTarget {
     std::string name;
     // Makes what stands at "Change.txt" in the folder, or says why it cannot here.
     std::function<std::string(const fs::path&)> make;
-    std::errc expected;
     // The folder the replacement is asked for, under the test's folder ("": that folder).
     std::string subfolder;
     friend void PrintTo(const RefusedTarget& target, std::ostream* out) { *out << target.name; }
 };
-
-std::string makeFifo(const fs::path& path) {
-    return ::mkfifo(path.c_str(), 0600) == 0 ? "" : std::strerror(errno);
-}
-
-std::string makeNullDevice(const fs::path& path) {
-    // The node of the null device, in the scratch folder: opening it is harmless.
-    if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return "";
-    return std::string("this process cannot make a device node (not root?): ") +
-           std::strerror(errno);
-}
-
-std::string makeSocket(const fs::path& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.native().size() >= sizeof address.sun_path) return "the socket's path is too long";
-    std::strcpy(address.sun_path, path.c_str());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return std::strerror(errno);
-    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    const int error = errno;
-    ::close(fd);  // the socket's name stays in the folder
-    return bound == 0 ? "" : std::strerror(error);
-}
 
 std::string makeFolderWithAFile(const fs::path& path) {
     fs::create_directory(path);
@@ -297,15 +322,6 @@ std::string makeLoopOfLinks(const fs::path& path) {
 
 std::string makeNothing(const fs::path&) { return ""; }
 
-// "Change.txt" a link to the special file `make` makes beside it.
-std::function<std::string(const fs::path&)> linkTo(std::string (*make)(const fs::path&)) {
-    return [make](const fs::path& path) {
-        const std::string why = make(path.parent_path() / "special");
-        if (why.empty()) fs::create_symlink("special", path);
-        return why;
-    };
-}
-
 class ReplacingWhatIsNoRegularFile : public ::testing::TestWithParam<RefusedTarget> {};
 
 TEST_P(ReplacingWhatIsNoRegularFile, IsRefusedWithoutWaitingAndLeavesEverythingAsItIs) {
@@ -315,27 +331,31 @@ TEST_P(ReplacingWhatIsNoRegularFile, IsRefusedWithoutWaitingAndLeavesEverythingA
     if (!why.empty()) GTEST_SKIP() << why;
     const std::map<std::string, std::string> before = folderNodes(folder.path());
 
-    const std::optional<int> error =
-        replaceInAChild(folder.path() / target.subfolder / "Change.txt", std::chrono::seconds(10));
-    ASSERT_TRUE(error.has_value()) << "the replacement waited for 10 s";
-    EXPECT_EQ(std::error_code(*error, std::generic_category()), target.expected)
-        << std::strerror(*error);
+    // In a child process, so that a replacement waiting forever on a pipe without a reader fails.
+    const fs::path path = folder.path() / target.subfolder / "Change.txt";
+    const std::optional<int> failure = test::runInAChild(
+        [&path] {
+            const std::optional<Failure> refused = replaceFile(path, NewBytes);
+            return refused ? number(*refused) : 0;
+        },
+        std::chrono::seconds(10));
+    ASSERT_TRUE(failure.has_value()) << "the replacement waited for 10 s";
+    EXPECT_EQ(*failure, number(Failure::PathAccess));
     // The same nodes: what stood there, the link, and no temporary file beside them.
     EXPECT_EQ(folderNodes(folder.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReplacingWhatIsNoRegularFile,
-    ::testing::Values(
-        RefusedTarget{"NamedPipe", makeFifo, NotARegularFile, ""},
-        RefusedTarget{"LinkToANamedPipe", linkTo(makeFifo), NotARegularFile, ""},
-        RefusedTarget{"Socket", makeSocket, NotARegularFile, ""},
-        RefusedTarget{"CharacterDevice", makeNullDevice, NotARegularFile, ""},
-        RefusedTarget{"LinkToACharacterDevice", linkTo(makeNullDevice), NotARegularFile, ""},
-        RefusedTarget{"Folder", makeFolderWithAFile, std::errc::is_a_directory, ""},
-        RefusedTarget{"LoopOfLinks", makeLoopOfLinks, std::errc::too_many_symbolic_link_levels, ""},
-        RefusedTarget{"MissingFolder", makeNothing, std::errc::no_such_file_or_directory,
-                      "nowhere"}),
+    ::testing::Values(RefusedTarget{"NamedPipe", test::makeFifo, ""},
+                      RefusedTarget{"LinkToANamedPipe", test::linkTo(test::makeFifo), ""},
+                      RefusedTarget{"Socket", test::makeSocket, ""},
+                      RefusedTarget{"CharacterDevice", test::makeNullDevice, ""},
+                      RefusedTarget{"LinkToACharacterDevice", test::linkTo(test::makeNullDevice),
+                                    ""},
+                      RefusedTarget{"Folder", makeFolderWithAFile, ""},
+                      RefusedTarget{"LoopOfLinks", makeLoopOfLinks, ""},
+                      RefusedTarget{"MissingFolder", makeNothing, "nowhere"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

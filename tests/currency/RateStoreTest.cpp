@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "currency/NumberText.h"
 #include "currency/RateStore.h"
 #include "support/RatesFiles.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
 
@@ -251,6 +257,49 @@ TEST_F(RateStoreTest, AChangeTxtThatCannotBeOpenedReportsPathAccessThenBadFileNu
     expectUnchanged(store, sentinelStore());
 }
 
+// A named pipe would block the opening until a writer comes, and a device can give bytes without
+// end: neither is read, itself or at the end of a link, and the load does not wait.
+struct SpecialFile {
+    std::string name;
+    // Makes it at the path given, or says why it cannot here.
+    std::function<std::string(const fs::path&)> make;
+    friend void PrintTo(const SpecialFile& file, std::ostream* out) { *out << file.name; }
+};
+
+class LoadingWhatIsNoRegularFile : public ::testing::TestWithParam<SpecialFile> {};
+
+TEST_P(LoadingWhatIsNoRegularFile, IsRefusedWithoutWaiting) {
+    TempFolder folder;
+    const std::string why = GetParam().make(folder.path() / RatesFileName);
+    if (!why.empty()) GTEST_SKIP() << why;
+    // In a child process, so that a load waiting forever fails the test. It answers with the
+    // first failure's number and the count of failures, 75020 for PathAccess then nineteen.
+    const std::optional<int> answer = test::runInAChild(
+        [&folder] {
+            RateStore store = sentinelStore();
+            const std::vector<Failure> failures = LoadRates(store, folder.path());
+            const bool expected =
+                failures == repeated(Failure::PathAccess, Failure::BadFileNumber, RateCount);
+            for (int position = 1; position <= RateCount; ++position)
+                if (store.entry(position) != RateEntry(1000.0 + position)) return -1;
+            if (failures.empty()) return 0;
+            return expected ? 75020
+                            : number(failures.front()) * 1000 + static_cast<int>(failures.size());
+        },
+        std::chrono::seconds(10));
+    ASSERT_TRUE(answer.has_value()) << "the load waited for 10 s";
+    EXPECT_EQ(*answer, 75020) << "-1: an entry changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LoadingWhatIsNoRegularFile,
+    ::testing::Values(SpecialFile{"NamedPipe", test::makeFifo},
+                      SpecialFile{"LinkToANamedPipe", test::linkTo(test::makeFifo)},
+                      SpecialFile{"Socket", test::makeSocket},
+                      SpecialFile{"CharacterDevice", test::makeNullDevice},
+                      SpecialFile{"LinkToACharacterDevice", test::linkTo(test::makeNullDevice)}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(RateStoreTest, AnUnreadableFileReportsPathAccess) {
     // Permissions do not stop root: the load runs as a user they stop.
     test::runUnprivileged(folder.path(), [] {
@@ -370,8 +419,15 @@ std::array<std::string, RateCount> editorTexts() {
     return texts;
 }
 
+// The texts to save, every row keyed: written as they are, whatever the file holds.
+RatesToSave allKeyed(const std::array<std::string, RateCount>& texts) {
+    RatesToSave rates{texts, {}, {}};
+    rates.keyed.fill(true);
+    return rates;
+}
+
 TEST_F(RateStoreTest, SaveWritesTheNineteenTextsEachFollowedByCrLf) {
-    ASSERT_EQ(SaveRates(store, editorTexts(), folder.path()), std::nullopt);
+    ASSERT_EQ(SaveRates(store, allKeyed(editorTexts()), folder.path()), std::nullopt);
     const std::string expected =
         "53.\r\n007.\r\n1.5\r\n\r\n0.0220371\r\n1.93627\r\n0.074501\r\n0.787564\r\n0.7111\r\n"
         "3.4075\r\n1.66386\r\n2.00482\r\n0.016168\r\n0.094696\r\n0.08855\r\n0.0594573\r\n"
@@ -389,7 +445,7 @@ TEST_F(RateStoreTest, SaveWritesTheNineteenTextsEachFollowedByCrLf) {
 TEST_F(RateStoreTest, ASavedStoreHoldsTheTextsAndTheLoadGivesTheirNumbers) {
     store = sentinelStore();
     const std::array<std::string, RateCount> texts = editorTexts();
-    ASSERT_EQ(SaveRates(store, texts, folder.path()), std::nullopt);
+    ASSERT_EQ(SaveRates(store, allKeyed(texts), folder.path()), std::nullopt);
     for (int position = 1; position <= RateCount; ++position) {
         SCOPED_TRACE(position);
         EXPECT_EQ(store.entry(position), RateEntry(SavedText{texts[position - 1]}));
@@ -417,7 +473,7 @@ TEST_F(RateStoreTest, AFailedSaveReportsItsFailureAndLeavesTheStore) {
     };
     struct Case {
         std::string name;
-        RatesWriter writer;
+        std::function<bool(std::ostream&, std::string_view)> writer;
         Failure expected;
     };
     const Case cases[] = {
@@ -444,9 +500,122 @@ TEST_F(RateStoreTest, AFailedSaveReportsItsFailureAndLeavesTheStore) {
         SCOPED_TRACE(c.name);
         folder.write(oldBytes);
         store = sentinelStore();
-        EXPECT_EQ(SaveRates(store, editorTexts(), folder.path(), c.writer), c.expected);
+        EXPECT_EQ(SaveRates(store, allKeyed(editorTexts()), folder.path(), {.write = c.writer}),
+                  c.expected);
         EXPECT_EQ(folder.read(), oldBytes);
         expectUnchanged(store, sentinelStore());
+    }
+}
+
+// ---- Saving over a file that changed since the load ------------------------------------------
+
+// The nineteen texts of Texts with some replaced (position, text), and their file.
+std::array<std::string, RateCount> textsWith(
+    std::initializer_list<std::pair<int, std::string>> replaced) {
+    std::array<std::string, RateCount> texts = Texts;
+    for (const auto& [position, text] : replaced)
+        texts[static_cast<std::size_t>(position - 1)] = text;
+    return texts;
+}
+
+std::string fileOf(const std::array<std::string, RateCount>& texts) {
+    std::string bytes;
+    for (const std::string& text : texts) bytes += text + "\r\n";
+    return bytes;
+}
+
+// A value taken from the file is written as the editor shows it: a number in its general form,
+// anything else as an empty text.
+std::string generalText(const RateEntry& entry) {
+    if (const double* value = std::get_if<double>(&entry))
+        return formatGeneral(*value, ".").value();
+    return "";
+}
+
+TEST_F(RateStoreTest, ASaveKeepsWhatAnotherProgramWroteInTheRowsItDidNotKey) {
+    constexpr int NLG = 5;
+    constexpr int ITL = 6;
+    constexpr int CHF = 13;
+    // Another program, after this store read the file: the franc, the guilder and the lira
+    // changed (a number, an empty line, no number), and the Swiss franc, which is keyed here too.
+    const std::array<std::string, RateCount> theirs =
+        textsWith({{FFR, "7."}, {NLG, ""}, {ITL, "abc"}, {CHF, "0.02"}});
+    struct Case {
+        std::string name;
+        std::function<void(const TempFolder&)> change;
+    };
+    const Case cases[] = {
+        {"another copy of the program saves",
+         [&theirs](const TempFolder& folder) {
+             RateStore other;
+             LoadRates(other, folder.path());
+             ASSERT_EQ(SaveRates(other, allKeyed(theirs), folder.path()), std::nullopt);
+         }},
+        {"the file is rewritten in place",
+         [&theirs](const TempFolder& folder) { folder.write(fileOf(theirs)); }},
+        {"a new file is renamed over it",
+         [&theirs](const TempFolder& folder) {
+             folder.write(fileOf(theirs), "Change.txt.new");
+             fs::rename(folder.path() / "Change.txt.new", folder.path() / RatesFileName);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write(fileOf(Texts));
+        RateStore mine;
+        ASSERT_EQ(LoadRates(mine, folder.path()), std::vector<Failure>{});
+        c.change(folder);
+
+        // Keyed here: the dollar, which the other program left, and the Swiss franc.
+        RatesToSave rates{textsWith({{USD, "3."}, {CHF, "0.5"}}), {}, generalText};
+        rates.keyed[USD - 1] = true;
+        rates.keyed[CHF - 1] = true;
+        ASSERT_EQ(SaveRates(mine, rates, folder.path()), std::nullopt);
+
+        const std::array<std::string, RateCount> saved =
+            textsWith({{FFR, "7"}, {USD, "3."}, {NLG, ""}, {ITL, ""}, {CHF, "0.5"}});
+        EXPECT_EQ(folder.read(), fileOf(saved));
+        for (int position = 1; position <= RateCount; ++position) {
+            SCOPED_TRACE(position);
+            EXPECT_EQ(mine.entry(position), RateEntry(SavedText{saved[position - 1]}));
+        }
+    }
+}
+
+TEST_F(RateStoreTest, ASaveGoesOnWhenTheFoldersLockIsNotLetGo) {
+    // Another program holds the lock and does not let go: the save waits a while, then saves.
+    const FolderLock stuck(folder.path());
+    ASSERT_TRUE(stuck.held());
+    ASSERT_EQ(SaveRates(store, allKeyed(editorTexts()), folder.path()), std::nullopt);
+    EXPECT_EQ(folder.read().substr(0, 11), "53.\r\n007.\r\n");
+}
+
+TEST_F(RateStoreTest, ASaveOverAFileThatCannotBeReadWritesTheTextsAsGiven) {
+    // Whatever stands in the way of reading the file again (gone, shorter, no file), the rows it
+    // cannot give are taken as unchanged: nothing the editor shows is dropped.
+    struct Case {
+        std::string name;
+        std::string bytes;  // the file at the save; none when empty
+    };
+    const Case cases[] = {
+        {"the file is gone", ""},
+        {"the file lost its last rows", "7.\r\n1.1789\r\n0.0195583\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write(fileOf(Texts));
+        RateStore mine;
+        ASSERT_EQ(LoadRates(mine, folder.path()), std::vector<Failure>{});
+        fs::remove(folder.path() / RatesFileName);
+        if (!c.bytes.empty()) folder.write(c.bytes);
+        const std::array<std::string, RateCount> texts = textsWith({{USD, "3."}});
+        RatesToSave rates{texts, {}, generalText};
+        rates.keyed[USD - 1] = true;
+        ASSERT_EQ(SaveRates(mine, rates, folder.path()), std::nullopt);
+        // The franc, which the shorter file still gives, keeps its new value.
+        const std::array<std::string, RateCount> saved =
+            c.bytes.empty() ? texts : textsWith({{FFR, "7"}, {USD, "3."}});
+        EXPECT_EQ(folder.read(), fileOf(saved));
     }
 }
 

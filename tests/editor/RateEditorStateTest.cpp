@@ -152,6 +152,44 @@ TEST_P(RateEntryKeys, SavedTextsGoToTheFileAndComeBackWithC) {
     EXPECT_EQ(state.labelTexts[USDRow - 1], "007.");
 }
 
+// The rows keyed here are the editor's; every other row takes what another program wrote into the
+// file meanwhile, and the labels then show what was saved.
+TEST_P(RateEntryKeys, ASaveKeepsTheFilesNewValuesInTheRowsNotKeyedHere) {
+    const auto ratesFile = [](const std::string& ffr, const std::string& usd) {
+        std::string bytes = ffr + "\r\n" + usd + "\r\n";
+        for (int row = 3; row <= RateCount; ++row) bytes += "\r\n";
+        return bytes;
+    };
+    struct Case {
+        const char* before;  // keys before the other program writes FFR 9.5 and USD 8.25
+        const char* after;   // keys after it, before the save
+        const char* ffr;
+        const char* usd;
+    } cases[] = {
+        {"F7", "", "7.", "8.25"},     // a row changed in both takes the editor's value
+        {"F7U5", "", "7.", "5."},     // every row keyed here is written as keyed
+        {"F7", "8", "78.", "8.25"},   // keying goes on after the other program's write
+        {"F7C", "", "9.5", "8.25"},   // C gives the row back: it is no longer keyed
+        {"42", "", "9.5", "8.25"},    // a digit with no row selected keys no row
+        {"F7S", "", "9.5", "8.25"},   // what was keyed before a save is saved: the file's now
+        {"", "F,", "9.5", "8.25"},    // the decimal key keys nothing
+        {"U1S", "C", "9.5", "8.25"},  // C shows the saved text; the save takes the file's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " | " + c.after);
+        reset();
+        folder.write(ratesFile("6.5", "1.25"));
+        press(c.before);
+        folder.write(ratesFile("9.5", "8.25"));
+        press(c.after);
+        press("S");
+        EXPECT_EQ(folder.read(), ratesFile(c.ffr, c.usd));
+        EXPECT_EQ(state.labelTexts[FFRRow - 1], c.ffr);
+        EXPECT_EQ(state.labelTexts[USDRow - 1], c.usd);
+        EXPECT_EQ(state.RatesModified, 0);
+    }
+}
+
 TEST_P(RateEntryKeys, SelectionMarksOneRowAndResetsTheEntry) {
     EXPECT_EQ(state.selectedRow(), std::nullopt);
     press("F12,");

@@ -607,6 +607,78 @@ TEST(RateEditor, ASaveOntoANamedPipeIsRefusedAtOnceAndKeepsTheKeyedRates) {
     EXPECT_EQ(open.t.context.rateStore.entry(1), RateEntry(6.5));
 }
 
+// While this editor holds unsaved keyed rates, another program changes the file: a second copy of
+// the program in the same folder saves, or the file is rewritten in place or renamed over. The
+// save keeps the other's values in the rows not keyed here, the keyed rows win where both changed,
+// nothing is asked, and the labels show exactly what was saved.
+TEST(RateEditor, ASaveKeepsWhatAnotherProgramChangedInTheRowsNotKeyedHere) {
+    constexpr int CHF = 13;
+    const std::string theirs = test::ratesFileWith({{FFR, "7."}, {CHF, "2."}});
+    struct Case {
+        std::string name;
+        std::function<void(OpenEditor&)> change;
+        std::string quitAnswer;  // how the save is asked for: Enregistrer, or Quitter and Yes
+    };
+    const Case cases[] = {
+        {"a second copy of the program saves",
+         [](OpenEditor& open) {
+             test::TestContext t;
+             t.context.folder = open.t.folder.path();
+             test::RecordingNavigator navigator;
+             RateEditor other(t.context, navigator);
+             other.show();
+             select(other, FFR);
+             keys(other, "7");
+             select(other, CHF);
+             keys(other, "2");
+             save(other);
+             ASSERT_TRUE(t.dialogs.boxes.empty());
+         },
+         ""},
+        {"the file is rewritten in place",
+         [&theirs](OpenEditor& open) { open.t.folder.write(theirs); }, ""},
+        {"a new file is renamed over it",
+         [&theirs](OpenEditor& open) {
+             open.t.folder.write(theirs, "Change.new");
+             std::filesystem::rename(open.t.folder.path() / "Change.new",
+                                     open.t.folder.path() / "Change.txt");
+         },
+         "Yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenEditor open;
+        RateEditor& editor = *open.window;
+        select(editor, USD);
+        keys(editor, "3");
+        select(editor, CHF);
+        keys(editor, "5");
+        c.change(open);
+        if (c.quitAnswer.empty()) {
+            save(editor);
+            EXPECT_TRUE(open.t.dialogs.boxes.empty());
+        } else {
+            open.t.dialogs.answers = {Answer::Yes};
+            test::click(editor, "cmdQuitter");
+            EXPECT_EQ(open.t.dialogs.boxes, std::vector<RecordedBox>{QuitQuestion});
+        }
+        EXPECT_EQ(open.t.folder.read(),
+                  test::ratesFileWith({{FFR, "7"}, {USD, "3."}, {CHF, "5."}}));
+        if (!c.quitAnswer.empty()) {
+            EXPECT_TRUE(open.closed());
+            continue;
+        }
+        EXPECT_EQ(text(editor, FFR), QStringLiteral("7"));
+        EXPECT_EQ(text(editor, USD), QStringLiteral("3."));
+        EXPECT_EQ(text(editor, CHF), QStringLiteral("5."));
+        EXPECT_EQ(editor.state().RatesModified, 0);
+        // C on the franc's row shows the value saved.
+        select(editor, FFR);
+        keys(editor, "9C");
+        EXPECT_EQ(text(editor, FFR), QStringLiteral("7"));
+    }
+}
+
 TEST(RateEditor, ImprimerHandsTheShownRatesToTheSheetAndComesBackUnchanged) {
     OpenEditor open;
     RateEditor& editor = *open.window;

@@ -12,13 +12,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     quorvel::RateStore store;
-    std::array<std::string, quorvel::RateCount> first;
-    std::array<std::string, quorvel::RateCount> second;
-    for (int i = 0; i < quorvel::RateCount; ++i) {
-        first[static_cast<std::size_t>(i)] = std::to_string(i + 1) + ".5";
+    // Every row keyed, so each save writes its own texts whatever the file holds.
+    quorvel::RatesToSave first;
+    quorvel::RatesToSave second;
+    first.keyed.fill(true);
+    second.keyed.fill(true);
+    for (std::size_t i = 0; i < quorvel::RateCount; ++i) {
+        first.texts[i] = std::to_string(i + 1) + ".5";
         // A longer file, so a torn write of one over the other would show.
-        second[static_cast<std::size_t>(i)] =
-            std::string(200, static_cast<char>('1' + i % 9)) + ".";
+        second.texts[i] = std::string(200, static_cast<char>('1' + i % 9)) + ".";
     }
     std::cout << "ready" << std::endl;
     for (unsigned long n = 0;; ++n) {
