@@ -27,7 +27,7 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display
+from Xlib import X, display, error
 from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
@@ -236,7 +236,12 @@ class Session:
             self.alive()
             shown = self.windows()
             if len(shown) == 1 and not shown[0][2] and (name is None or shown[0][1] == name):
-                geometry = shown[0][0].get_geometry()
+                try:
+                    geometry = shown[0][0].get_geometry()
+                except (error.BadWindow, error.BadDrawable):
+                    # Gone since it was listed (the window that closed as this one opened): the
+                    # next look sees the windows as they are now.
+                    return None, "a window gone between two requests"
                 if (geometry.width, geometry.height) == (px(size[0]), px(size[1])):
                     return shown[0][0], shown[0][0]
             return None, [(n, popup) for _, n, popup in shown]
