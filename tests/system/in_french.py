@@ -211,6 +211,17 @@ class Session:
         visit(self.connection, ROOT_PATH, 0)
         return found
 
+    def top_levels(self):
+        """The program's windows as its accessible application lists them: (role, name)."""
+        import dbus
+        found = []
+        for name, path in self.accessible(self.connection, ROOT_PATH).GetChildren():
+            node = self.a11y.get_object(str(name), str(path), introspect=False)
+            properties = dbus.Interface(node, "org.freedesktop.DBus.Properties")
+            found.append((str(dbus.Interface(node, ACCESSIBLE).GetRoleName()),
+                          str(properties.Get(ACCESSIBLE, "Name"))))
+        return found
+
     def value_of(self, row):
         """The texts of the value labels described as `row` (the program's row captions)."""
         return [name for role, name, description in self.controls()
@@ -296,6 +307,10 @@ def check_locale(session):
     session.start_program(session.args.program)
     open_euro_panel(session)
     session.await_value("EUR - Euro", "0,")
+    # A frame named by its title, alone: the main window gone, and nothing of the popups' host.
+    wait_for("the euro panel alone on the bus, a frame named Euro",
+             lambda: (session.top_levels() == [("frame", "Euro")], session.top_levels()))
+    print('on the bus: one frame, "Euro"')
     decimal = [name for role, name, _ in session.controls() if role == "push button"
                and name in (",", ".")]
     if decimal != [","]:
