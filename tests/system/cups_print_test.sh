@@ -202,8 +202,9 @@ lpadmin -d "$queue" || fail "the queue $queue could not be made the default"
 [ "$(lpstat -d)" = "system default destination: $queue" ] || fail "the default is $(lpstat -d)"
 
 # The filters read the queue's PPD, which the daemon has copied into its configuration, and write
-# in the spool's temporary folder: both must be open to the user they run as. A filter that
-# cannot read the PPD goes on without it on some releases and stops the job on others.
+# in the spool's temporary folder: both must be open to the user they run as. Without the PPD the
+# PDF filter drops the queue's settings (its page size, the page count of the page log), where it
+# does not stop the job.
 if [ "$(id -u)" = 0 ] && command -v runuser >/dev/null 2>&1; then
     runuser -u "$user" -- cat "$etc/ppd/$queue.ppd" >/dev/null 2>&1 ||
         fail "the print filters, run as $user, cannot read the queue's PPD $etc/ppd/$queue.ppd"
