@@ -1,6 +1,9 @@
 // Fixed windows and centring.
 #include "ui/WindowFrame.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -9,10 +12,40 @@
 
 namespace quorvel {
 
+namespace {
+
+// Marks the program's top-level windows for windowInterface.
+constexpr char FixedWindowProperty[] = "quorvelFixedWindow";
+
+// Qt gives a top-level window made from a plain QWidget the role of a client area, which the
+// accessibility bus shows as a "filler": the program's windows get the window role (a frame on
+// the bus) instead. The name stays Qt's: the accessible name when there is one, else the title,
+// or the icon text while the window is minimised.
+QAccessibleInterface* windowInterface(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (!widget->isWindow() || !widget->property(FixedWindowProperty).toBool()) return nullptr;
+    return new QAccessibleWidget(widget, QAccessible::Window);
+}
+
+}  // namespace
+
 void setupFixedWindow(QWidget& window, const QString& objectName, const QString& caption,
                       int clientWidthTwips, int clientHeightTwips, TitleBar titleBar) {
+    [[maybe_unused]] static const bool interfaceInstalled = [] {
+        QAccessible::installFactory(windowInterface);
+        return true;
+    }();
+    // Before anything that makes Qt ask for the window's accessible interface, which it keeps.
+    window.setProperty(FixedWindowProperty, true);
     window.setObjectName(objectName);
     window.setWindowTitle(caption);
+    // The name of the window to screen readers, and to task bars while it is minimised (the icon
+    // name): its caption, or for a window without one the program's name, which the window system
+    // then shows as its title.
+    const QString name = caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+    window.setWindowIconText(name);
+    if (caption.isEmpty()) window.setAccessibleName(name);
     window.setWindowIcon(appIcon());
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
     if (titleBar == TitleBar::WithCaption) flags |= Qt::WindowTitleHint;

@@ -13,6 +13,8 @@ enum class TitleBar { WithCaption, None };
 
 // Sets the object name, the caption, the icon, the fixed client size (in twips) and window flags
 // without a system menu or title-bar buttons. TitleBar::None gives a window with no title bar.
+// The window reports the window role to accessibility, with its caption as name and icon name
+// (the program's name for a window without caption).
 void setupFixedWindow(QWidget& window, const QString& objectName, const QString& caption,
                       int clientWidthTwips, int clientHeightTwips,
                       TitleBar titleBar = TitleBar::WithCaption);

@@ -65,12 +65,21 @@ TEST_P(ComputeEquivalentsTest, WorkedExamples) {
         std::string_view expected;
     };
     const Case cases[] = {
-        {EUR, "2#5", "FFR", "16#25"},   {FFR, "100#", "EUR", "15#3846"},
-        {FFR, "100#", "DEM", "0#3"},    {FFR, "1#", "EUR", "0#1538"},
-        {DEM, "1#", "EUR", "51#2821"},  {DEM, "1#", "FFR", "333#3333"},  // 6.5 / 0.0195
-        {USD, "1#", "EUR", "0#8482"},                                    // 1 / 1.1789
-        {USD, "10#", "JPY", "11#3436"},                                  // 10 x 1.3373 / 1.1789
+        {EUR, "2#5", "FFR", "16#25"},
+        {FFR, "100#", "EUR", "15#3846"},
+        {FFR, "100#", "DEM", "0#3"},
+        {FFR, "1#", "EUR", "0#1538"},
+        {DEM, "1#", "EUR", "51#2821"},
+        {DEM, "1#", "FFR", "333#3333"},  // 6.5 / 0.0195
+        {USD, "1#", "EUR", "0#8482"},    // 1 / 1.1789
+        {USD, "10#", "JPY", "11#3436"},  // 10 x 1.3373 / 1.1789
         {FFR, "-1#", "EUR", "-0#1538"},
+        // Products that fall on a halfway of the fourth decimal: the double of the product
+        // divided by the base rate lands a hair above it, the product of the amount and the
+        // quotient of the two rates a hair below, and the rounding tells them apart.
+        {USD, "589#45", "FIM", "29#7287"},   // 589.45 x 0.0594573 / 1.1789 = 29.72865
+        {USD, "2947#25", "NLG", "55#0928"},  // 2947.25 x 0.0220371 / 1.1789 = 55.09275
+        {FFR, "2947#25", "DEM", "8#8418"},   // 2947.25 x 0.0195 / 6.5 = 8.84175
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(currencyAt(c.base).code) + " panel, " + std::string(c.amount) +

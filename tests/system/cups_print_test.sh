@@ -11,7 +11,8 @@
 # Usage: cups_print_test.sh DRIVER FOLDER [CASE]
 #   DRIVER  the print_sheet_driver program
 #   FOLDER  a scratch folder under the build tree, emptied first; everything of the daemon lives
-#           there (configuration, spool, cache, logs, the printed PDF)
+#           there (configuration, spool, cache, logs, the printed PDF), except where the print
+#           filters' user cannot enter it (below)
 #   CASE    prints (the default), disabled or rejecting
 #
 # The daemon is confined to FOLDER: its own cupsd.conf and cups-files.conf, its own ServerRoot,
@@ -20,6 +21,11 @@
 # driver of cups-filters into a file: device inside FOLDER (FileDevice Yes), so the job runs
 # through CUPS's own PDF filter and nothing is written outside FOLDER. The daemon is stopped when
 # the script ends, however it ends.
+#
+# The filters run as the user lp. Where lp cannot enter FOLDER (a clone in root's home folder),
+# everything they are handed goes to a private temporary folder instead: the configuration (the
+# queue's PPD, which the filters read), the spool, the cache and the state. The logs and the
+# printed PDF, which only the daemon writes, stay in FOLDER.
 #
 # Exit status: 0 passed, 1 failed, 77 skipped: only when a tool of the test is not installed (the
 # reason is printed). Everything the test needs is installed by scripts/test, so there a daemon
@@ -88,12 +94,12 @@ done
 [ -x "$driver" ] || fail "no print driver at $driver"
 
 rm -rf "$folder"
-mkdir -p "$folder/etc" "$folder/log" "$folder/out" "$folder/home" || fail "cannot create $folder"
+mkdir -p "$folder/log" "$folder/out" "$folder/home" || fail "cannot create $folder"
 folder=$(cd "$folder" && pwd)
 state=$folder
 
 # Filters run as the daemon's unprivileged user; when it cannot reach the build tree (a build
-# under a private home folder), the spool and cache go to a private temporary folder instead.
+# under a private home folder), what they read goes to a private temporary folder instead.
 user="lp"
 group="lp"
 system_group="root"
@@ -107,8 +113,10 @@ elif command -v runuser >/dev/null 2>&1 && ! runuser -u lp -- test -x "$folder";
     private_tmp=$(mktemp -d /tmp/quorvel-cups.XXXXXX) || fail "cannot create a temporary folder"
     chmod 755 "$private_tmp"
     state=$private_tmp
-    say "the user lp cannot enter $folder: spool and cache in $state"
+    say "the user lp cannot enter $folder: configuration, spool and cache in $state"
 fi
+etc=$state/etc
+mkdir -p "$etc" || fail "cannot create $etc"
 
 # The socket lives in a folder only this user can enter, so no one else reaches the daemon; a
 # socket path is limited to about a hundred bytes.
@@ -121,8 +129,8 @@ fi
 { mkdir -p "$run_dir" && chmod 700 "$run_dir"; } || fail "cannot create $run_dir"
 socket=$run_dir/cups.sock
 
-cat >"$folder/etc/cups-files.conf" <<EOF
-ServerRoot $folder/etc
+cat >"$etc/cups-files.conf" <<EOF
+ServerRoot $etc
 RequestRoot $state/spool
 CacheDir $state/cache
 StateDir $state/state
@@ -137,7 +145,7 @@ SystemGroup $system_group
 FileDevice Yes
 EOF
 
-cat >"$folder/etc/cupsd.conf" <<EOF
+cat >"$etc/cupsd.conf" <<EOF
 Listen $socket
 LogLevel debug
 MaxLogSize 0
@@ -164,9 +172,9 @@ EOF
 
 mkdir -p "$state/spool/tmp" "$state/cache" "$state/state" || fail "cannot create the spool folders"
 
-cupsd -t -c "$folder/etc/cupsd.conf" -s "$folder/etc/cups-files.conf" >"$folder/log/cupsd.out" 2>&1 ||
+cupsd -t -c "$etc/cupsd.conf" -s "$etc/cups-files.conf" >"$folder/log/cupsd.out" 2>&1 ||
     fail "cupsd refuses its configuration"
-cupsd -f -c "$folder/etc/cupsd.conf" -s "$folder/etc/cups-files.conf" >>"$folder/log/cupsd.out" 2>&1 &
+cupsd -f -c "$etc/cupsd.conf" -s "$etc/cups-files.conf" >>"$folder/log/cupsd.out" 2>&1 &
 cupsd_pid=$!
 
 # Every CUPS client below, and the print driver, talk to the private daemon only.
@@ -192,6 +200,17 @@ lpadmin -p "$queue" -E -v "file://$pdf" -P "$ppd" 2>&1 | grep -v 'deprecated' ||
 lpstat -p "$queue" >/dev/null 2>&1 || fail "the queue $queue could not be added"
 lpadmin -d "$queue" || fail "the queue $queue could not be made the default"
 [ "$(lpstat -d)" = "system default destination: $queue" ] || fail "the default is $(lpstat -d)"
+
+# The filters read the queue's PPD, which the daemon has copied into its configuration, and write
+# in the spool's temporary folder: both must be open to the user they run as. Without the PPD the
+# PDF filter drops the queue's settings (its page size, the page count of the page log), where it
+# does not stop the job.
+if [ "$(id -u)" = 0 ] && command -v runuser >/dev/null 2>&1; then
+    runuser -u "$user" -- cat "$etc/ppd/$queue.ppd" >/dev/null 2>&1 ||
+        fail "the print filters, run as $user, cannot read the queue's PPD $etc/ppd/$queue.ppd"
+    runuser -u "$user" -- test -w "$state/spool/tmp" ||
+        fail "the print filters, run as $user, cannot write in $state/spool/tmp"
+fi
 
 sheet=$folder/sheet.png
 if [ "$scenario" != prints ]; then

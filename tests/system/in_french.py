@@ -27,7 +27,7 @@ import sys
 import tempfile
 import time
 
-from Xlib import X
+from Xlib import X, error
 from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
@@ -183,6 +183,17 @@ class Session(xserver.Session):
         visit(self.connection, ROOT_PATH, 0)
         return found
 
+    def top_levels(self):
+        """The program's windows as its accessible application lists them: (role, name)."""
+        import dbus
+        found = []
+        for name, path in self.accessible(self.connection, ROOT_PATH).GetChildren():
+            node = self.a11y.get_object(str(name), str(path), introspect=False)
+            properties = dbus.Interface(node, "org.freedesktop.DBus.Properties")
+            found.append((str(dbus.Interface(node, ACCESSIBLE).GetRoleName()),
+                          str(properties.Get(ACCESSIBLE, "Name"))))
+        return found
+
     def value_of(self, row):
         """The texts of the value labels described as `row` (the program's row captions)."""
         return [name for role, name, description in self.controls()
@@ -204,7 +215,12 @@ class Session(xserver.Session):
             self.alive()
             shown = self.windows()
             if len(shown) == 1 and not shown[0][2] and (name is None or shown[0][1] == name):
-                geometry = shown[0][0].get_geometry()
+                try:
+                    geometry = shown[0][0].get_geometry()
+                except (error.BadWindow, error.BadDrawable):
+                    # Gone since it was listed (the window that closed as this one opened): the
+                    # next look sees the windows as they are now.
+                    return NotYet("a window gone between two requests")
                 if (geometry.width, geometry.height) == (px(size[0]), px(size[1])):
                     return shown[0][0]
             return NotYet([(n, popup) for _, n, popup in shown])
@@ -259,6 +275,10 @@ def check_locale(session):
     session.start_program(session.args.program)
     open_euro_panel(session)
     session.await_value("EUR - Euro", "0,")
+    # A frame named by its title, alone: the main window gone, and nothing of the popups' host.
+    wait_for("the euro panel alone on the bus, a frame named Euro",
+             lambda: (session.top_levels() == [("frame", "Euro")], session.top_levels()))
+    print('on the bus: one frame, "Euro"')
     decimal = [name for role, name, _ in session.controls() if role == "push button"
                and name in (",", ".")]
     if decimal != [","]:

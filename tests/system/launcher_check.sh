@@ -87,6 +87,28 @@ run_launcher "${program_env[@]}"
 expect_started_in "$data"
 [ "$(cat "$data/Change.txt")" = $'7\r' ] || fail "an existing Change.txt was overwritten"
 
+# Another start, or another program, puts a Change.txt in place while this one copies the
+# defaults: a stand-in cp on PATH copies, then writes the other file, so it is there before the
+# copy is moved into place, and that move must leave it as it is.
+case_name=rates-appearing-during-the-copy-kept
+new_home
+data="$home/.local/share/quorvel"
+stubs="$scratch/$case_name/stubs"
+mkdir -p -- "$stubs"
+cat >"$stubs/cp" <<STUB
+#!/bin/sh
+$(command -v cp) "\$@" || exit
+for last in "\$@"; do :; done
+printf '7\r\n' >"\$(dirname -- "\$last")/Change.txt"
+STUB
+chmod +x "$stubs/cp"
+run_launcher "${program_env[@]}" PATH="$stubs:$PATH"
+expect_started_in "$data"
+[ "$(cat "$data/Change.txt")" = $'7\r' ] ||
+    fail "a Change.txt that appeared during the copy was replaced by the defaults"
+leftovers=$(find "$data" -name '.Change.txt.*' | wc -l)
+[ "$leftovers" -eq 0 ] || fail "temporary copies left in $data"
+
 case_name=empty-existing-rates-kept
 new_home
 data="$home/.local/share/quorvel"

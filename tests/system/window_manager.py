@@ -13,8 +13,8 @@ checks:
   - that a close request from the desktop (WM_DELETE_WINDOW, and _NET_CLOSE_WINDOW through the
     window manager) is refused: once the program has answered pings sent after the request (so
     it has read and handled it), the window has not been unmapped and stays, alone.
-Under the window manager "&Reduire" must also minimise the calculator, and the window manager
-bring it back in its place. A screenshot of the screen with the euro panel goes to --out.
+Under the window manager "&Reduire" must also minimise the calculator, with its title as icon
+name, and the window manager bring it back in its place. A screenshot of the screen with the euro panel goes to --out.
 Usage: window_manager.py --program P --rates Change.txt --out FOLDER [--window-manager xfwm4]
 """
 import argparse
@@ -363,7 +363,14 @@ class Session(xserver.Session):
         hidden = {self.x.get_atom_name(a) for a in self.property(window, "_NET_WM_STATE") or []}
         if "_NET_WM_STATE_HIDDEN" not in hidden:
             raise Failed("%s minimised without _NET_WM_STATE_HIDDEN: %s" % (what, hidden))
-        print("%s: minimised by Reduire" % what)
+        # A task bar names a minimised window by its icon name: the window's title.
+        icon_name = self.property(window, "_NET_WM_ICON_NAME")
+        if isinstance(icon_name, bytes):
+            icon_name = icon_name.decode("utf-8", "replace")
+        if icon_name != self.name_of(window):
+            raise Failed("%s minimised has the icon name %r, not its title %r"
+                          % (what, icon_name, self.name_of(window)))
+        print("%s: minimised by Reduire, icon name %r" % (what, icon_name))
         # Brought back as a taskbar does it: an activation request from a pager (source 2).
         self.send_to(self.root, window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0],
                      X.SubstructureRedirectMask | X.SubstructureNotifyMask)

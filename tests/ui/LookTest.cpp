@@ -1,11 +1,15 @@
 // The held look: every colour role is the light look's, whatever palette the desktop gives.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QImage>
+#include <QMenu>
 #include <QPalette>
 #include <QStyle>
 #include <QToolTip>
+#include <algorithm>
 
 namespace quorvel {
 namespace {
@@ -51,7 +55,10 @@ TEST(Look, TheLightLookIsQtsLightPalette) {
     EXPECT_EQ(light.color(QPalette::Active, QPalette::Base).rgba(), 0xFFFFFFFFu);
     EXPECT_EQ(light.color(QPalette::Inactive, QPalette::WindowText).rgba(), 0xFF000000u);
     EXPECT_EQ(light.color(QPalette::Active, QPalette::Highlight).rgba(), 0xFF308CC6u);
-    EXPECT_EQ(light.color(QPalette::Disabled, QPalette::ButtonText).rgba(), 0xFFBEBEBEu);
+    for (const QPalette::ColorRole text :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        EXPECT_EQ(light.color(QPalette::Disabled, text).rgba(), 0xFFBEBEBEu) << "role " << text;
+    }
     EXPECT_EQ(light.color(QPalette::Active, QPalette::ToolTipBase).rgba(), 0xFFFFFFDCu);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     // Qt 6.6 adds the accent colour, which desktops set to their own: the light look's is its
@@ -72,6 +79,37 @@ TEST(Look, EveryRoleIsTheLightLooksWhateverTheDesktopGives) {
     QPalette fromDesktop = desktopPalette();
     QApplication::style()->polish(fromDesktop);
     expectLight(fromDesktop, "the desktop's palette polished by the style");
+}
+
+// The darkest grey of the pixels of the menu's picture inside `area`, its frame left out: where a
+// text is drawn, its colour.
+int darkestGrey(const QMenu& menu, const QImage& image, const QRect& area) {
+    const int frame = menu.style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &menu) + 1;
+    int darkest = 255;
+    const QRect inside = area & image.rect().adjusted(frame, frame, -frame, -frame);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    }
+    return darkest;
+}
+
+TEST(Look, AMenusDisabledEntryIsDrawnGreyedAndItsOthersBlack) {
+    // As the calculator's menu shows its current target: the entry disabled, its neighbours not.
+    QMenu menu;
+    QAction* enabled = menu.addAction(QStringLiteral("&Franc"));
+    QAction* disabled = menu.addAction(QStringLiteral("&Dollar"));
+    disabled->setEnabled(false);
+    menu.adjustSize();
+    const QImage picture = menu.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+
+    // Black text, however antialiased: its darkest pixels are black or nearly.
+    EXPECT_LT(darkestGrey(menu, picture, menu.actionGeometry(enabled)), 0x40);
+    // The disabled text in the light look's grey, not darker: antialiasing only lightens it.
+    const int greyed = darkestGrey(menu, picture, menu.actionGeometry(disabled));
+    EXPECT_GE(greyed, 0xB0) << "the disabled entry is drawn darker than the light look's grey";
+    EXPECT_LE(greyed, 0xC8) << "the disabled entry shows no text";
 }
 
 }  // namespace
