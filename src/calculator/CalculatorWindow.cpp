@@ -2,6 +2,8 @@
 #include "calculator/CalculatorWindow.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "currency/CurrencyTable.h"
 #include "currency/RateStore.h"
 #include "ui/Accessibility.h"
+#include "ui/Clipboard.h"
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
@@ -217,6 +220,10 @@ void CalculatorWindow::buildMenu() {
     cmdReduire = entry("cmdReduire", QStringLiteral("&Reduire"));
     cmdBarre2 = separator("cmdBarre2");
     cmdQuitter = entry("cmdQuitter", QStringLiteral("&Quitter"));
+    // The desktop's own keys, which the menu shows beside the entry.
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    quitKeys += QKeySequence::keyBindings(QKeySequence::Quit);
+    cmdQuitter->setShortcuts(quitKeys);
 }
 
 void CalculatorWindow::buildKeys() {
@@ -312,6 +319,20 @@ void CalculatorWindow::wire() {
     m_commands.connect(cmdMark, [this] { onCurrencyEntry(CalcTarget::Mark); });
     m_commands.connect(cmdReduire, [this] { onCmdReduireClicked(); });
     m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
+    // The readout in and out: a paste is the operand being keyed, as its keys would type it.
+    m_commands.standardKey(QKeySequence::Copy, [this] {
+        copyFigure(m_calculator.keypad.Readout, m_context.separator);
+    });
+    m_commands.standardKey(QKeySequence::Paste, [this] {
+        if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
+            m_calculator.keypad.paste(*pasted);
+            keys->refresh();
+        }
+    });
+    m_commands.typeKey(Qt::Key_Backspace, [this] {
+        m_calculator.keypad.backspace();
+        keys->refresh();
+    });
 }
 
 void CalculatorWindow::typeOwnKeys() {

@@ -1,6 +1,7 @@
 // The conversion panels: their settings, their layout in twips and their handlers.
 #include "conversion/ConversionPanel.h"
 
+#include <optional>
 #include <string>
 
 #include "app/GuardedSteps.h"
@@ -8,6 +9,7 @@
 #include "currency/RateStore.h"
 #include "printing/PrintRequest.h"
 #include "ui/Accessibility.h"
+#include "ui/Clipboard.h"
 #include "ui/Controls.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
@@ -186,6 +188,22 @@ void ConversionPanel::wire() {
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
     m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
     m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
+    m_commands.standardKey(QKeySequence::Print, cmdImprimer);
+    m_commands.standardKey(QKeySequence::Close, cmdQuitter);
+    m_commands.standardKey(QKeySequence::Quit, cmdQuitter);
+    // The amount in and out, through the keypad as its keys change it.
+    m_commands.standardKey(QKeySequence::Copy,
+                           [this] { copyFigure(m_keypad.Readout, m_context.separator); });
+    m_commands.standardKey(QKeySequence::Paste, [this] {
+        if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
+            m_keypad.paste(*pasted);
+            keys->refresh();
+        }
+    });
+    m_commands.typeKey(Qt::Key_Backspace, [this] {
+        m_keypad.backspace();
+        keys->refresh();
+    });
 }
 
 void ConversionPanel::onLoad() {
