@@ -55,9 +55,7 @@ bool isGroupBlank(char32_t c) {
 }
 
 // A blank around the number: those, tabs and line ends.
-bool isOuterBlank(char32_t c) {
-    return isGroupBlank(c) || c == U'\t' || c == U'\n' || c == U'\r';
-}
+bool isOuterBlank(char32_t c) { return isGroupBlank(c) || c == U'\t' || c == U'\n' || c == U'\r'; }
 
 }  // namespace
 
