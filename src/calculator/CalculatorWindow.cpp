@@ -13,6 +13,7 @@
 #include "ui/Accessibility.h"
 #include "ui/Clipboard.h"
 #include "ui/Controls.h"
+#include "ui/Figures.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
 #include "ui/Keypad.h"
@@ -320,8 +321,12 @@ void CalculatorWindow::wire() {
     m_commands.connect(cmdReduire, [this] { onCmdReduireClicked(); });
     m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
     // The readout in and out: a paste is the operand being keyed, as its keys would type it.
+    m_figures = new Figures(*this, m_commands);
+    m_figures->add(Readout);
+    m_figures->add(ReadOut2);
     m_commands.standardKey(QKeySequence::Copy, [this] {
-        copyFigure(m_calculator.keypad.Readout, m_context.separator);
+        if (!m_figures->copySelection())
+            copyFigure(m_calculator.keypad.Readout, m_context.separator);
     });
     m_commands.standardKey(QKeySequence::Paste, [this] {
         if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {

@@ -6,11 +6,13 @@
 
 #include "app/GuardedSteps.h"
 #include "conversion/ComputeEquivalents.h"
+#include "conversion/FigureText.h"
 #include "currency/RateStore.h"
 #include "printing/PrintRequest.h"
 #include "ui/Accessibility.h"
 #include "ui/Clipboard.h"
 #include "ui/Controls.h"
+#include "ui/Figures.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
 #include "ui/Keypad.h"
@@ -184,6 +186,12 @@ void ConversionPanel::buildLeftColumn() {
 }
 
 void ConversionPanel::wire() {
+    m_figures = new Figures(*this, m_commands);
+    for (QLabel* value : valueLabels) m_figures->add(value);
+    m_figures->add(Readout);
+    m_figures->offerTable([this] {
+        return qs(panelTable(m_settings.base, m_keypad.Readout, m_context.separator, m_shownTexts));
+    });
     connect(Timer1, &QTimer::timeout, this, &ConversionPanel::onTimer1Tick);
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
     m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
@@ -192,8 +200,9 @@ void ConversionPanel::wire() {
     m_commands.standardKey(QKeySequence::Close, cmdQuitter);
     m_commands.standardKey(QKeySequence::Quit, cmdQuitter);
     // The amount in and out, through the keypad as its keys change it.
-    m_commands.standardKey(QKeySequence::Copy,
-                           [this] { copyFigure(m_keypad.Readout, m_context.separator); });
+    m_commands.standardKey(QKeySequence::Copy, [this] {
+        if (!m_figures->copySelection()) copyFigure(m_keypad.Readout, m_context.separator);
+    });
     m_commands.standardKey(QKeySequence::Paste, [this] {
         if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
             m_keypad.paste(*pasted);

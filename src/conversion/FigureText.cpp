@@ -96,4 +96,17 @@ std::string copiedFigure(std::string_view shown, std::string_view sep) {
     return std::string(shown);
 }
 
+std::string panelTable(int basePosition, std::string_view readout, std::string_view sep,
+                       const std::array<std::string, RateCount>& figures) {
+    std::string table;
+    const auto line = [&table](const CurrencyInfo& currency, std::string_view figure) {
+        table.append(currency.code).append(1, '\t').append(figure).append(1, '\t');
+        table.append(currency.country).append(1, '\n');
+    };
+    line(currencyAt(basePosition), copiedFigure(readout, sep));
+    const std::array<int, RateCount> order = panelRowOrder(basePosition);
+    for (std::size_t k = 0; k < order.size(); ++k) line(currencyAt(order[k]), figures[k]);
+    return table;
+}
+
 }  // namespace quorvel

@@ -1,10 +1,13 @@
 // Figures leaving a window for the clipboard, and texts coming in from it as keys.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "currency/CurrencyTable.h"
 
 namespace quorvel {
 
@@ -27,5 +30,12 @@ std::optional<std::string> pastedKeys(std::string_view text);
 // A figure as it goes to the clipboard: the text shown, without the separator `sep` that a
 // readout keeps after its digits while keying ("100," gives "100", "12,5" stays "12,5").
 std::string copiedFigure(std::string_view shown, std::string_view sep);
+
+// A conversion panel's table as text for a spreadsheet: one line per row, each
+// "code<TAB>figure<TAB>country" and a line end; first the base currency with the amount keyed (as
+// copiedFigure() gives the readout), then the rows in the panel's order (panelRowOrder) with the
+// figures they show, empty for a row that shows none.
+std::string panelTable(int basePosition, std::string_view readout, std::string_view sep,
+                       const std::array<std::string, RateCount>& figures);
 
 }  // namespace quorvel

@@ -10,6 +10,7 @@
 #include "ui/Accessibility.h"
 #include "ui/Clipboard.h"
 #include "ui/Controls.h"
+#include "ui/Figures.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
 #include "ui/Keypad.h"
@@ -166,7 +167,15 @@ void RateEditor::wire() {
     m_commands.standardKey(QKeySequence::Close, cmdQuitter);
     m_commands.standardKey(QKeySequence::Quit, cmdQuitter);
     // The selected row's rate in and out, through the entry as the keys change it.
+    m_figures = new Figures(*this, m_commands);
+    for (RateLabel* rate : rateLabels) {
+        m_figures->add(rate, [](const QLabel& label) {
+            const auto& drawn = static_cast<const RateLabel&>(label);
+            return FigurePlace{drawn.textArea(), drawn.shownFont(), drawn.shownText()};
+        });
+    }
     m_commands.standardKey(QKeySequence::Copy, [this] {
+        if (m_figures->copySelection()) return;
         if (const std::optional<std::string> rate = m_state.copiedRate())
             copyToClipboard(qs(*rate));
         else
