@@ -222,8 +222,8 @@ void CalculatorWindow::buildMenu() {
     cmdBarre2 = separator("cmdBarre2");
     cmdQuitter = entry("cmdQuitter", QStringLiteral("&Quitter"));
     // The desktop's own keys, which the menu shows beside the entry.
-    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Close);
-    quitKeys += QKeySequence::keyBindings(QKeySequence::Quit);
+    QList<QKeySequence> quitKeys = desktopKeys(QKeySequence::Close);
+    quitKeys += desktopKeys(QKeySequence::Quit);
     cmdQuitter->setShortcuts(quitKeys);
 }
 

@@ -34,6 +34,22 @@ bool isTyped(const QKeyEvent& key) {
 
 }  // namespace
 
+QList<QKeySequence> desktopKeys(QKeySequence::StandardKey key) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty() && key == QKeySequence::Quit)
+        keys.append(QKeySequence(Qt::ControlModifier | Qt::Key_Q));
+    return keys;
+}
+
+bool Commands::matches(const QKeyEvent& key, QKeySequence::StandardKey standard) {
+    if (key.matches(standard)) return true;
+    if (!QKeySequence::keyBindings(standard).isEmpty()) return false;
+    const QKeySequence typed(key.keyCombination());
+    for (const QKeySequence& sequence : desktopKeys(standard))
+        if (sequence == typed) return true;
+    return false;
+}
+
 Commands::Commands(QWidget& window) : QObject(&window), m_window(window) {
     m_window.installEventFilter(this);
 }
@@ -105,7 +121,7 @@ void Commands::takeKeys() {
 
 QAbstractButton* Commands::typedButton(const QKeyEvent& key) const {
     for (const auto& [standard, button] : m_standard)
-        if (button && key.matches(standard)) return button;
+        if (button && matches(key, standard)) return button;
     if (!isTyped(key)) return nullptr;
     for (const auto& [typed, button] : m_typed)
         if (typed == key.key() && button) return button;
@@ -114,9 +130,9 @@ QAbstractButton* Commands::typedButton(const QKeyEvent& key) const {
 
 const Commands::Handler* Commands::keyHandler(const QKeyEvent& key) const {
     for (const KeyHandler& entry : m_keyHandlers) {
-        const bool matches = entry.typed != 0 ? isTyped(key) && entry.typed == key.key()
-                                              : key.matches(entry.standard);
-        if (matches) return &entry.handler;
+        const bool hit = entry.typed != 0 ? isTyped(key) && entry.typed == key.key()
+                                          : matches(key, entry.standard);
+        if (hit) return &entry.handler;
     }
     return nullptr;
 }

@@ -60,6 +60,10 @@ namespace quorvel {
 //   has it. The letters of menus and popups trigger their entries at once already.
 // - A popup leaves the focused button as it looks: the focus stays on it while the popup has the
 //   keys, so the repaint Qt asks for when the popup opens and closes is skipped.
+// The desktop's keys for a standard key; where the desktop gives none for Quit (a desktop whose
+// programs quit by closing their windows), Ctrl+Q, as the common shortcut tables have it.
+QList<QKeySequence> desktopKeys(QKeySequence::StandardKey key);
+
 class Commands final : public QObject {
 public:
     using Handler = std::function<void()>;
@@ -123,6 +127,7 @@ private:
     QAbstractButton* typedButton(const QKeyEvent& key) const;
     const Handler* keyHandler(const QKeyEvent& key) const;
     bool isCommand(QObject* object) const;
+    static bool matches(const QKeyEvent& key, QKeySequence::StandardKey standard);
 
     QWidget& m_window;
     bool m_behindSheet = false;
