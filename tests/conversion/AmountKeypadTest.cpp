@@ -230,15 +230,21 @@ TEST_P(AmountKeypadTest, BackspaceOutsideAnAmountBeingKeyedChangesNothing) {
         EXPECT_EQ(keypad.PointKeyed, c.pointKeyed);
         EXPECT_EQ(text(keypad.state), text(c.state));
     }
+    struct Begun {
+        const char* key;
+        int backspaces;  // a digit goes at once, the decimal key's zero after its mark
+    } const begins[] = {{"3", 1}, {",", 2}};
     for (const EntryState begun : {EntryState::OPS, EntryState::CE, EntryState::NEG}) {
-        SCOPED_TRACE(text(begun));
-        AmountKeypad keypad(sep());
-        keypad.Readout = loc("12");
-        keypad.state = begun;
-        press(keypad, "3");
-        keypad.backspace();
-        EXPECT_EQ(keypad.Readout, loc("0,"));
-        EXPECT_EQ(text(keypad.state), "CE");
+        for (const Begun& b : begins) {
+            SCOPED_TRACE(std::string(text(begun)) + " then " + b.key);
+            AmountKeypad keypad(sep());
+            keypad.Readout = loc("12");
+            keypad.state = begun;
+            press(keypad, b.key);
+            for (int i = 0; i < b.backspaces; ++i) keypad.backspace();
+            EXPECT_EQ(keypad.Readout, loc("0,"));
+            EXPECT_EQ(text(keypad.state), "CE");
+        }
     }
 }
 
@@ -282,6 +288,14 @@ TEST_P(AmountKeypadTest, PasteTypesItsKeysInPlaceOfTheAmountBeingKeyed) {
         EXPECT_EQ(keypad.PointKeyed, c.expectedPoint);
         EXPECT_EQ(text(keypad.state), "NUMS");
     }
+    // An amount keyed after a lone "-" keeps it in front when a paste replaces its digits.
+    AmountKeypad signedAmount(sep());
+    signedAmount.Readout = "-";
+    signedAmount.state = EntryState::NEG;
+    press(signedAmount, "5");
+    signedAmount.paste("3");
+    EXPECT_EQ(signedAmount.Readout, loc("-3,"));
+
     // A pasted amount is keyed like any other: the next digit goes on, Backspace erases it.
     AmountKeypad keypad(sep());
     keypad.paste("12");
