@@ -530,20 +530,30 @@ TEST(EnterKey, AfterATypedEntryEnterLeavesNoWindow) {
                 test::type(*o.window, enter.key, enter.modifiers);
                 EXPECT_TRUE(o.navigator.calls.empty());
                 EXPECT_TRUE(o.t.dialogs.boxes.empty());
-                EXPECT_TRUE(o.open());
+                ASSERT_TRUE(o.open());
                 EXPECT_EQ(o.entry(), typed);
-                // A paste and Backspace are typed keys too.
-                test::type(*o.window, Qt::Key_Backspace);
-                test::type(*o.window, enter.key, enter.modifiers);
-                EXPECT_TRUE(o.open());
 
-                // Tab and Shift+Tab move the focus to Quitter: Enter clicks it.
+                // Tab and Shift+Tab move the focus to Quitter, where Enter clicks it; a paste
+                // or Backspace there is a typed key like the others.
                 o.t.dialogs.answers = {Answer::No};
                 QWidget* quitter = child<QPushButton>(*o.window, "cmdQuitter");
-                test::type(*o.window, Qt::Key_Tab);
-                for (int i = 0; i < 40 && QApplication::focusWidget() != quitter; ++i)
-                    test::type(*o.window, Qt::Key_Backtab, Qt::ShiftModifier);
-                ASSERT_EQ(QApplication::focusWidget(), child<QPushButton>(*o.window, "cmdQuitter"));
+                const auto focusQuitter = [&] {
+                    test::type(*o.window, Qt::Key_Tab);
+                    for (int i = 0; i < 40 && QApplication::focusWidget() != quitter; ++i)
+                        test::type(*o.window, Qt::Key_Backtab, Qt::ShiftModifier);
+                    ASSERT_EQ(QApplication::focusWidget(), quitter);
+                };
+                focusQuitter();
+                test::type(*o.window, Qt::Key_Backspace);
+                test::type(*o.window, enter.key, enter.modifiers);
+                ASSERT_TRUE(o.open()) << "Enter after Backspace";
+                focusQuitter();
+                setClipboard(QStringLiteral("5"));
+                o.paste();
+                test::type(*o.window, enter.key, enter.modifiers);
+                ASSERT_TRUE(o.open()) << "Enter after a paste";
+                EXPECT_TRUE(o.navigator.calls.empty());
+                focusQuitter();
                 test::type(*o.window, enter.key, enter.modifiers);
                 EXPECT_EQ(o.navigator.calls, std::vector<std::string>{"showMain"});
             }
