@@ -23,7 +23,7 @@ Figures::Figures(QWidget& window, Commands& commands)
 }
 
 void Figures::add(QLabel* label, Place place) {
-    m_figures.push_back({label, std::move(place)});
+    m_figures.push_back({label, label, std::move(place)});
     label->setCursor(Qt::IBeamCursor);
     label->installEventFilter(this);
 }
@@ -48,7 +48,7 @@ FigurePlace Figures::labelPlace(const QLabel& label) {
 
 const Figures::Figure* Figures::figure(QObject* object) const {
     for (const Figure& f : m_figures)
-        if (f.label == object) return &f;
+        if (f.object == object) return &f;
     return nullptr;
 }
 
@@ -96,6 +96,8 @@ QString Figures::selection() const {
     const Figure* f = figure(m_selected);
     // A figure whose text changed since has no selection left.
     if (!f || placeOf(*f).text != m_selectedText) return {};
+    // All of a figure drawn cut is its whole text.
+    if (std::abs(m_end - m_anchor) == m_selectedText.size()) return m_selected->text();
     return m_selectedText.mid(std::min(m_anchor, m_end), std::abs(m_end - m_anchor));
 }
 

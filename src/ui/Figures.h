@@ -56,6 +56,9 @@ public:
 
 private:
     struct Figure {
+        // Known by its address too: a label being destroyed still has events filtered, when it
+        // is no QLabel any more.
+        const QObject* object;
         QPointer<QLabel> label;
         Place place;
     };

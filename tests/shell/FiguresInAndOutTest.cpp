@@ -25,6 +25,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuHost.h"
 #include "support/FakeServices.h"
+#include "support/NestingDialogs.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
 #include "support/WindowTesting.h"
@@ -467,6 +468,38 @@ TEST(StandardKeys, CloseQuitPrintAndSaveClickTheirButtons) {
     EXPECT_TRUE(asked.open());
 }
 
+// While a box of the window is open its keys are the box's: the window's standard keys, paste,
+// copy and Backspace do nothing, as its other keys.
+TEST(StandardKeys, WhileABoxIsOpenTheWindowTakesNoKey) {
+    test::TempFolder folder;
+    const std::string rates = test::ratesFileWith({{FFR, "6.5"}});
+    folder.write(rates);
+    test::NestingDialogs dialogs;
+    test::FakeScreen screen;
+    test::FakePrinter printer;
+    AppContext context(dialogs, screen, printer, ",", folder.path());
+    test::RecordingNavigator navigator;
+    RateEditor editor(context, navigator);
+    editor.show();
+    test::activate(editor);
+    test::click(editor, "Option1");
+    test::type(editor, Qt::Key_7);
+    dialogs.recorded.answers = {Answer::Dismissed};
+    dialogs.whileOpen = [&] {
+        setClipboard(QStringLiteral("3"));
+        for (const Qt::Key key : {Qt::Key_S, Qt::Key_V, Qt::Key_C, Qt::Key_P, Qt::Key_Q})
+            test::type(editor, key, Qt::ControlModifier);
+        test::type(editor, Qt::Key_Backspace);
+    };
+    test::type(editor, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.recorded.boxes.size(), 1u) << "the quit question, and no second one";
+    EXPECT_EQ(folder.read(), rates) << "nothing saved";
+    EXPECT_EQ(child<QLabel>(editor, "lblFFR")->text(), QStringLiteral("7."));
+    EXPECT_EQ(clipboardText(), QStringLiteral("3")) << "nothing copied";
+    EXPECT_TRUE(navigator.calls.empty());
+    EXPECT_TRUE(editor.isVisible());
+}
+
 // The main window's Close and Quit end the program; the print sheet's Escape is "Annuler" and
 // its Print "Imprimer".
 TEST(StandardKeys, TheMainWindowEndsAndThePrintSheetCancelsOrPrints) {
@@ -526,7 +559,9 @@ TEST(EnterKey, AfterATypedEntryEnterLeavesNoWindow) {
                 o.typeText("100");
                 const QString typed = o.entry();
                 // Before a row is chosen the editor's digits change no rate.
-                if (kind != Kind::Editor || chooseRow) EXPECT_NE(typed, before);
+                if (kind != Kind::Editor || chooseRow) {
+                    EXPECT_NE(typed, before);
+                }
                 test::type(*o.window, enter.key, enter.modifiers);
                 EXPECT_TRUE(o.navigator.calls.empty());
                 EXPECT_TRUE(o.t.dialogs.boxes.empty());
