@@ -26,7 +26,8 @@ struct FigurePlace {
 // click takes the whole figure), which the context menu's "Copier" and Ctrl+C (through the
 // window, which asks copySelection() first) put on the clipboard, and which is offered as the
 // primary selection where the desktop has one. One figure at a time holds a selection; a press
-// anywhere else in the window, or a new text in the figure, ends it.
+// on another figure or beside the controls (a caption, the window's ground), or a new text in the
+// figure, ends it.
 //
 // A figure with no selection is drawn by its label alone, exactly as before; the selection is
 // drawn over it. Selecting takes no focus and changes neither the window's entry nor its tab
