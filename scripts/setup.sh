@@ -15,10 +15,11 @@ QUORVEL_BUILD_PACKAGES=(
 # comes after, see quorvel_install_clang_runtime), Python with Xlib for the monkey and theme tests,
 # clang-format for the format check, a real window manager (xfwm4, in a D-Bus session of its own),
 # a Wayland compositor with XWayland and Qt's Wayland platform, the French locale's source and the
-# accessibility bus with Python's D-Bus, through which the French test reads the program's texts.
-# Every name is the same on Debian 12 and Debian 13.
+# accessibility bus with Python's D-Bus, through which the French test reads the program's texts,
+# and xclip, which reads and owns the clipboard from outside the program. Every name is the same
+# on Debian 12 and Debian 13.
 QUORVEL_TEST_PACKAGES=(
-    xvfb xauth x11-utils xdotool imagemagick
+    xvfb xauth x11-utils xdotool imagemagick xclip
     qt6-gtk-platformtheme gnome-themes-extra
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     desktop-file-utils appstream dpkg-dev fakeroot file lintian man-db

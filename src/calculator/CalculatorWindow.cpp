@@ -2,13 +2,17 @@
 #include "calculator/CalculatorWindow.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/GuardedSteps.h"
 #include "currency/CurrencyTable.h"
 #include "currency/RateStore.h"
+#include "ui/Clipboard.h"
 #include "ui/Controls.h"
+#include "ui/Figures.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
 #include "ui/Keypad.h"
@@ -217,6 +221,10 @@ void CalculatorWindow::buildMenu() {
     cmdReduire = entry("cmdReduire", QStringLiteral("&Reduire"));
     cmdBarre2 = separator("cmdBarre2");
     cmdQuitter = entry("cmdQuitter", QStringLiteral("&Quitter"));
+    // The desktop's own keys, which the menu shows beside the entry.
+    QList<QKeySequence> quitKeys = desktopKeys(QKeySequence::Close);
+    quitKeys += desktopKeys(QKeySequence::Quit);
+    cmdQuitter->setShortcuts(quitKeys);
 }
 
 void CalculatorWindow::buildKeys() {
@@ -311,6 +319,24 @@ void CalculatorWindow::wire() {
     m_commands.connect(cmdMark, [this] { onCurrencyEntry(CalcTarget::Mark); });
     m_commands.connect(cmdReduire, [this] { onCmdReduireClicked(); });
     m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
+    // The readout in and out: a paste is the operand being keyed, as its keys would type it.
+    m_figures = new Figures(*this, m_commands);
+    m_figures->add(Readout);
+    m_figures->add(ReadOut2);
+    m_commands.standardKey(QKeySequence::Copy, [this] {
+        if (!m_figures->copySelection())
+            copyFigure(m_keypad.Readout, m_context.separator);
+    });
+    m_commands.standardKey(QKeySequence::Paste, [this] {
+        if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
+            m_keypad.paste(*pasted);
+            keys->refresh();
+        }
+    });
+    m_commands.typeKey(Qt::Key_Backspace, [this] {
+        m_keypad.backspace();
+        keys->refresh();
+    });
 }
 
 void CalculatorWindow::typeOwnKeys() {

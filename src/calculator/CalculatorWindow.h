@@ -17,6 +17,7 @@
 #include "calculator/CalculatorReports.h"
 #include "calculator/CurrencyReadout.h"
 #include "ui/Commands.h"
+#include "ui/Figures.h"
 #include "ui/Keypad.h"
 
 namespace quorvel {
@@ -92,6 +93,7 @@ private:
     AppContext& m_context;
     Navigator& m_navigator;
     Commands m_commands;
+    Figures* m_figures = nullptr;
     CalculatorReports m_reports;
     AmountKeypad m_keypad;
     CalculatorEngine m_engine;

@@ -35,6 +35,7 @@ void AmountKeypad::digit(int d) {
     if (d < 0 || d > 9) return;
     const char key = static_cast<char>('0' + d);
     if (state != EntryState::NUMS) {
+        begin();
         Readout = sep;
         PointKeyed = false;
     }
@@ -52,6 +53,7 @@ void AmountKeypad::digit(int d) {
 }
 
 void AmountKeypad::decimal() {
+    if (state != EntryState::NUMS) begin();
     if (state == EntryState::NEG) {
         Readout = "-" + zeroText();
     } else if (state != EntryState::NUMS) {
@@ -62,6 +64,41 @@ void AmountKeypad::decimal() {
 }
 
 void AmountKeypad::cancel() { initialise(); }
+
+void AmountKeypad::begin() { m_begunIn = state; }
+
+void AmountKeypad::backspace() {
+    if (state != EntryState::NUMS) return;
+    const std::size_t at = Readout.find(sep);
+    if (at == std::string::npos) return;
+    if (PointKeyed) {
+        if (Readout.size() > at + sep.size())
+            Readout.pop_back();
+        else
+            PointKeyed = false;
+        return;
+    }
+    const std::size_t first = Readout.starts_with('-') ? 1 : 0;
+    if (at - first > 1) {
+        Readout.erase(at - 1, 1);
+        return;
+    }
+    Readout = zeroText();
+    state = m_begunIn == EntryState::NONE ? EntryState::NONE : EntryState::CE;
+}
+
+void AmountKeypad::paste(std::string_view keys) {
+    if (state == EntryState::NUMS) {
+        state = m_begunIn;
+        PointKeyed = false;
+    }
+    for (const char key : keys) {
+        if (key == '.')
+            decimal();
+        else
+            digit(key - '0');
+    }
+}
 
 void AmountKeypad::cancelEntry() {
     Readout = zeroText();

@@ -58,6 +58,19 @@ struct AmountKeypad {
     // CE on the calculator: zero text, PointKeyed false, state CE.
     void cancelEntry();
 
+    // Backspace: erases the last keyed character of the amount being keyed (NUMS only; after an
+    // operator or "=", C or CE nothing is being keyed and nothing changes). A decimal goes
+    // ('12,5' -> '12,' with the point still keyed, so the next digit is a decimal again); else
+    // the keyed separator (PointKeyed false, the text kept: '12,' -> '12,'); else the last
+    // digit ('123,' -> '12,'). Erasing the only digit left gives the zero text, with the state
+    // the amount began in: NONE on a panel, CE on the calculator after an operator or CE.
+    void backspace();
+
+    // A paste: the keys of pastedKeys() ('0' to '9', '.' the decimal key) typed in place of the
+    // amount being keyed, which is cleared first (back to the state the amount began in). A lone
+    // "-" waiting for its amount (NEG) stays in front, as before a typed digit.
+    void paste(std::string_view keys);
+
     // The caption of the decimal key: the separator alone.
     const std::string& decimalCaption() const { return sep; }
     const std::string& separator() const { return sep; }
@@ -65,7 +78,11 @@ struct AmountKeypad {
     std::string zeroText() const;
 
 private:
+    // digit() and decimal() begin a new amount: the state they begin it in.
+    void begin();
+
     std::string sep;
+    EntryState m_begunIn = EntryState::NONE;
 };
 
 }  // namespace quorvel

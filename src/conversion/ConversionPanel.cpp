@@ -1,13 +1,17 @@
 // The conversion panels: their settings, their layout in twips and their handlers.
 #include "conversion/ConversionPanel.h"
 
+#include <optional>
 #include <string>
 
 #include "app/GuardedSteps.h"
 #include "conversion/ComputeEquivalents.h"
+#include "conversion/FigureText.h"
 #include "currency/RateStore.h"
 #include "printing/PrintRequest.h"
+#include "ui/Clipboard.h"
 #include "ui/Controls.h"
+#include "ui/Figures.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
 #include "ui/Keypad.h"
@@ -180,6 +184,12 @@ void ConversionPanel::buildLeftColumn() {
 }
 
 void ConversionPanel::wire() {
+    m_figures = new Figures(*this, m_commands);
+    for (QLabel* value : valueLabels) m_figures->add(value);
+    m_figures->add(Readout);
+    m_figures->offerTable([this] {
+        return qs(panelTable(m_settings.base, m_keypad.Readout, m_context.separator, m_shownTexts));
+    });
     connect(Timer1, &QTimer::timeout, this, &ConversionPanel::onTimer1Tick);
     connect(keys, &Keypad::digitPressed, this, [this](int digit) { m_keypad.digit(digit); });
     connect(keys, &Keypad::decimalPressed, this, [this] { m_keypad.decimal(); });
@@ -187,6 +197,23 @@ void ConversionPanel::wire() {
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
     m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
     m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
+    m_commands.standardKey(QKeySequence::Print, cmdImprimer);
+    m_commands.standardKey(QKeySequence::Close, cmdQuitter);
+    m_commands.standardKey(QKeySequence::Quit, cmdQuitter);
+    // The amount in and out, through the keypad as its keys change it.
+    m_commands.standardKey(QKeySequence::Copy, [this] {
+        if (!m_figures->copySelection()) copyFigure(m_keypad.Readout, m_context.separator);
+    });
+    m_commands.standardKey(QKeySequence::Paste, [this] {
+        if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
+            m_keypad.paste(*pasted);
+            keys->refresh();
+        }
+    });
+    m_commands.typeKey(Qt::Key_Backspace, [this] {
+        m_keypad.backspace();
+        keys->refresh();
+    });
 }
 
 void ConversionPanel::onLoad() {

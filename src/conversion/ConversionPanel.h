@@ -13,6 +13,7 @@
 #include "currency/CurrencyTable.h"
 #include "printing/PrintRequest.h"
 #include "ui/Commands.h"
+#include "ui/Figures.h"
 #include "ui/Keypad.h"
 
 namespace quorvel {
@@ -76,6 +77,7 @@ private:
     AppContext& m_context;
     Navigator& m_navigator;
     Commands m_commands;
+    Figures* m_figures = nullptr;
     AmountKeypad m_keypad;
     // The value labels' texts, as last set: what the print sheet gets.
     std::array<std::string, RateCount> m_shownTexts{};

@@ -1,12 +1,15 @@
 // frmMiseajour: the rate editor window, wired to its state and to the rate store.
 #include "editor/RateEditor.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
 
 #include "app/GuardedSteps.h"
 #include "printing/PrintRequest.h"
+#include "ui/Clipboard.h"
 #include "ui/Controls.h"
+#include "ui/Figures.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
 #include "ui/Keypad.h"
@@ -157,6 +160,37 @@ void RateEditor::wire() {
     m_commands.connect(cmdEnregistrer, [this] { onCmdEnregistrerClicked(); });
     m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
     m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
+    m_commands.standardKey(QKeySequence::Save, cmdEnregistrer);
+    m_commands.standardKey(QKeySequence::Print, cmdImprimer);
+    m_commands.standardKey(QKeySequence::Close, cmdQuitter);
+    m_commands.standardKey(QKeySequence::Quit, cmdQuitter);
+    // The selected row's rate in and out, through the entry as the keys change it.
+    m_figures = new Figures(*this, m_commands);
+    for (RateLabel* rate : rateLabels) {
+        m_figures->add(rate, [](const QLabel& label) {
+            const auto& drawn = static_cast<const RateLabel&>(label);
+            return FigurePlace{drawn.textArea(), drawn.shownFont(), drawn.shownText()};
+        });
+    }
+    m_commands.standardKey(QKeySequence::Copy, [this] {
+        if (m_figures->copySelection()) return;
+        if (const std::optional<std::string> rate = m_state.copiedRate())
+            copyToClipboard(qs(*rate));
+        else
+            QApplication::beep();
+    });
+    m_commands.standardKey(QKeySequence::Paste, [this] {
+        if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
+            m_state.paste(*pasted);
+            showLabels();
+            keys->refresh();
+        }
+    });
+    m_commands.typeKey(Qt::Key_Backspace, [this] {
+        m_state.backspace();
+        showLabels();
+        keys->refresh();
+    });
 }
 
 void RateEditor::setFocusOrder() {

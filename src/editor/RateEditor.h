@@ -12,6 +12,7 @@
 #include "editor/RateEditorState.h"
 #include "editor/RateLabel.h"
 #include "ui/Commands.h"
+#include "ui/Figures.h"
 #include "ui/Keypad.h"
 
 namespace quorvel {
@@ -67,6 +68,7 @@ private:
     AppContext& m_context;
     Navigator& m_navigator;
     Commands m_commands;
+    Figures* m_figures = nullptr;
     RateEditorState m_state;
 };
 

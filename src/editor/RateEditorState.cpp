@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "conversion/FigureText.h"
 #include "currency/NumberText.h"
 
 namespace quorvel {
@@ -62,6 +63,32 @@ void RateEditorState::digit(int d) {
 }
 
 void RateEditorState::decimal() { keypad.decimal(); }
+
+void RateEditorState::backspace() {
+    const std::optional<int> row = selectedRow();
+    if (!row || keypad.state != EntryState::NUMS) return;
+    keypad.backspace();
+    setLabel(*row, keypad.Readout);
+}
+
+void RateEditorState::paste(std::string_view keys) {
+    RatesModified = 1;
+    const std::optional<int> row = selectedRow();
+    if (!row) return;
+    keypad.paste(keys);
+    setLabel(*row, keypad.Readout);
+}
+
+std::optional<std::string> RateEditorState::copiedRate() const {
+    const std::optional<int> row = selectedRow();
+    if (!row) return std::nullopt;
+    std::string text = labelTexts[static_cast<std::size_t>(*row - 1)];
+    // The label writes a point for the locale's comma.
+    const std::string& sep = keypad.separator();
+    if (const std::size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, sep);
+    return copiedFigure(text, sep);
+}
 
 void RateEditorState::cancel(const RateStore& store) {
     keypad.cancel();

@@ -56,6 +56,21 @@ public:
     // Decimal key: the keypad's decimal rule. Writes no label and leaves RatesModified.
     void decimal();
 
+    // Backspace: the keypad's backspace rule on the selected row's entry, and its label = the
+    // readout, normalised, when a character was erased. Nothing before the first selection, nor
+    // before the first key after it (the row shows its stored rate, which no key has typed).
+    void backspace();
+
+    // A paste of the keys of pastedKeys(): as a digit, RatesModified 1 first, whether or not a
+    // row is selected; then, for the selected row only, the keypad's paste rule and the label =
+    // the readout, normalised.
+    void paste(std::string_view keys);
+
+    // The selected row's rate as the clipboard takes it: the label's text with the locale's
+    // separator and without a trailing one ("4." gives "4" and "6.5" gives "6,5" in French).
+    // Nothing before the first selection.
+    std::optional<std::string> copiedRate() const;
+
     // C: the keypad's initialisation, and the selected row's label back to its store entry (the
     // row is no longer keyed). RatesModified, the selection and the other labels are unchanged.
     void cancel(const RateStore& store);

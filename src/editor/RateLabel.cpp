@@ -74,15 +74,16 @@ QFont RateLabel::shownFont() const { return shown().drawnFont; }
 
 QString RateLabel::shownText() const { return shown().drawnText; }
 
+QRect RateLabel::textArea() const { return contentsRect().adjusted(0, 0, -Indent, 0); }
+
 bool RateLabel::fits() const { return shownText() == text(); }
 
 void RateLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     drawFrame(&painter);
     painter.setFont(shownFont());
-    const QRect area = contentsRect().adjusted(0, 0, -Indent, 0);
-    style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(),
-                          shownText(), foregroundRole());
+    style()->drawItemText(&painter, textArea(), static_cast<int>(alignment()), palette(),
+                          isEnabled(), shownText(), foregroundRole());
 }
 
 void RateLabel::changeEvent(QEvent* event) {

@@ -29,9 +29,10 @@ public:
     // True when the whole text is drawn.
     bool fits() const;
 
-    // The font and the text as drawn.
+    // The font and the text as drawn, and the rectangle the text is aligned in.
     QFont shownFont() const;
     QString shownText() const;
+    QRect textArea() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -101,6 +101,8 @@ void MainWindow::wire() {
     m_commands.connect(cmdConversion, [this] { onCmdConversionClicked(); });
     m_commands.connect(cmdMAJ, [this] { onCmdMAJClicked(); });
     m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
+    m_commands.standardKey(QKeySequence::Close, cmdQuitter);
+    m_commands.standardKey(QKeySequence::Quit, cmdQuitter);
 }
 
 void MainWindow::onLoad() { centreOnScreen(*this, m_context.screen); }

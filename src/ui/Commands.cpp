@@ -34,6 +34,22 @@ bool isTyped(const QKeyEvent& key) {
 
 }  // namespace
 
+QList<QKeySequence> desktopKeys(QKeySequence::StandardKey key) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty() && key == QKeySequence::Quit)
+        keys.append(QKeySequence(Qt::ControlModifier | Qt::Key_Q));
+    return keys;
+}
+
+bool Commands::matches(const QKeyEvent& key, QKeySequence::StandardKey standard) {
+    if (key.matches(standard)) return true;
+    if (!QKeySequence::keyBindings(standard).isEmpty()) return false;
+    const QKeySequence typed(key.keyCombination());
+    for (const QKeySequence& sequence : desktopKeys(standard))
+        if (sequence == typed) return true;
+    return false;
+}
+
 Commands::Commands(QWidget& window) : QObject(&window), m_window(window) {
     m_window.installEventFilter(this);
 }
@@ -58,6 +74,18 @@ void Commands::connectChoice(QAbstractButton* choice, Handler handler) {
 }
 
 void Commands::typeKey(Qt::Key key, QAbstractButton* button) { m_typed.emplace_back(key, button); }
+
+void Commands::typeKey(Qt::Key key, Handler handler) {
+    m_keyHandlers.push_back({key, QKeySequence::UnknownKey, std::move(handler)});
+}
+
+void Commands::standardKey(QKeySequence::StandardKey key, QAbstractButton* button) {
+    m_standard.emplace_back(key, button);
+}
+
+void Commands::standardKey(QKeySequence::StandardKey key, Handler handler) {
+    m_keyHandlers.push_back({0, key, std::move(handler)});
+}
 
 void Commands::connect(QAction* entry, Handler handler) {
     QObject::connect(entry, &QAction::triggered, this, guarded(std::move(handler)));
@@ -92,9 +120,20 @@ void Commands::takeKeys() {
 }
 
 QAbstractButton* Commands::typedButton(const QKeyEvent& key) const {
+    for (const auto& [standard, button] : m_standard)
+        if (button && matches(key, standard)) return button;
     if (!isTyped(key)) return nullptr;
     for (const auto& [typed, button] : m_typed)
         if (typed == key.key() && button) return button;
+    return nullptr;
+}
+
+const Commands::Handler* Commands::keyHandler(const QKeyEvent& key) const {
+    for (const KeyHandler& entry : m_keyHandlers) {
+        const bool hit = entry.typed != 0 ? isTyped(key) && entry.typed == key.key()
+                                          : matches(key, entry.standard);
+        if (hit) return &entry.handler;
+    }
     return nullptr;
 }
 
@@ -105,18 +144,32 @@ bool Commands::isCommand(QObject* object) const {
 }
 
 bool Commands::keyPressed(QObject* watched, const QKeyEvent& key) {
+    if (const Handler* handler = keyHandler(key)) {
+        // Backspace repeats while held, as it does in every text field.
+        if (key.isAutoRepeat() && key.key() != Qt::Key_Backspace) return true;
+        m_enterClicks = false;
+        run(*handler);
+        return true;
+    }
     QAbstractButton* typed = typedButton(key);
     const bool enter = isEnterKey(key) && qobject_cast<QPushButton*>(watched);
     if (!typed && !enter) return false;
     // Held down, a key clicks once, as Space does.
     if (key.isAutoRepeat()) return true;
-    if (typed) return clickAtOnce(*typed);
-    // Enter on a focused command clicks it; on a focused key it does nothing.
-    return isCommand(watched) ? clickAtOnce(*static_cast<QAbstractButton*>(watched)) : true;
+    if (typed) {
+        m_enterClicks = false;
+        return clickAtOnce(*typed);
+    }
+    // Enter on a focused command clicks it, unless a key was typed since the focus came to it; on
+    // a focused key it does nothing.
+    return isCommand(watched) && m_enterClicks
+               ? clickAtOnce(*static_cast<QAbstractButton*>(watched))
+               : true;
 }
 
 bool Commands::keyReleased(QObject* watched, const QKeyEvent& key) {
-    return typedButton(key) || (isEnterKey(key) && qobject_cast<QPushButton*>(watched));
+    return keyHandler(key) || typedButton(key) ||
+           (isEnterKey(key) && qobject_cast<QPushButton*>(watched));
 }
 
 bool Commands::clickAtOnce(QAbstractButton& button) {
@@ -160,6 +213,12 @@ bool Commands::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyRelease:
             return keyReleased(watched, *static_cast<QKeyEvent*>(event));
         case QEvent::FocusIn:
+            // The user moved the focus (the window's own return to its focused control, when it
+            // becomes active again, is no move): Enter clicks the command it reached.
+            if (const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_enterClicks = true;
+            [[fallthrough]];
         case QEvent::FocusOut:
             // A popup takes the keys but leaves the focus where it is: Qt tells the focused
             // button when one opens and closes, and the button asks to be drawn again, looking as

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -41,11 +42,17 @@ namespace quorvel {
 //   a moment. Shift and the numeric keypad make no difference (a French keyboard gives its
 //   digits with Shift); with Ctrl, Alt or Meta the key is not typed but a shortcut. Held down,
 //   a key clicks once, as Space does.
+// - The desktop's standard keys (QKeySequence::StandardKey: Close, Quit, Print, Save, Cancel)
+//   click the command button the window gives them (standardKey()), as an access key does; the
+//   others it gives (Copy, Paste) and Backspace run a handler, under the rule.
 // - Return and the keypad's Enter click the focused button when it is a command; on a key of
 //   the window (a keypad's key, the calculator's) they do nothing, unless the window types them
-//   as a key of its own (the calculator's "="). No button is a default, so Enter never reaches a
-//   button that does not have the focus; the message boxes are other windows and keep their own
-//   default button, and a key typed while one is open is the box's.
+//   as a key of its own (the calculator's "="). After a typed key (a digit, a paste, Backspace)
+//   Enter clicks no command until the focus has moved to a control (Tab, Shift+Tab, a click):
+//   a window opens with the focus on "&Quitter", and an amount typed then confirmed with Enter
+//   must not leave it. No button is a default, so Enter never reaches a button that does not
+//   have the focus; the message boxes are other windows and keep their own default button, and
+//   a key typed while one is open is the box's.
 // - Space clicks the focused button, as Qt has it.
 // - An access key (Alt and the underlined letter) clicks its button at once; the button then
 //   shows pressed for a moment. Qt would show the pressed look first and click only 100 ms later,
@@ -53,6 +60,10 @@ namespace quorvel {
 //   has it. The letters of menus and popups trigger their entries at once already.
 // - A popup leaves the focused button as it looks: the focus stays on it while the popup has the
 //   keys, so the repaint Qt asks for when the popup opens and closes is skipped.
+// The desktop's keys for a standard key; where the desktop gives none for Quit (a desktop whose
+// programs quit by closing their windows), Ctrl+Q, as the common shortcut tables have it.
+QList<QKeySequence> desktopKeys(QKeySequence::StandardKey key);
+
 class Commands final : public QObject {
 public:
     using Handler = std::function<void()>;
@@ -77,6 +88,13 @@ public:
 
     // `key` typed anywhere in the window clicks `button`, one of its on-screen keys.
     void typeKey(Qt::Key key, QAbstractButton* button);
+    // `key` typed anywhere in the window runs `handler` under the rule (Backspace).
+    void typeKey(Qt::Key key, Handler handler);
+    // The desktop's standard key pressed anywhere in the window clicks the command `button`.
+    void standardKey(QKeySequence::StandardKey key, QAbstractButton* button);
+    // The desktop's standard key pressed anywhere in the window runs `handler` under the rule
+    // (Copy, Paste).
+    void standardKey(QKeySequence::StandardKey key, Handler handler);
 
     // The handler under the rule, for the clicks a window wires itself (a keypad's keys, through
     // a button group): it takes the arguments of the signal it is connected to, or none.
@@ -107,7 +125,9 @@ private:
     bool keyPressed(QObject* watched, const QKeyEvent& key);
     bool keyReleased(QObject* watched, const QKeyEvent& key);
     QAbstractButton* typedButton(const QKeyEvent& key) const;
+    const Handler* keyHandler(const QKeyEvent& key) const;
     bool isCommand(QObject* object) const;
+    static bool matches(const QKeyEvent& key, QKeySequence::StandardKey standard);
 
     QWidget& m_window;
     bool m_behindSheet = false;
@@ -115,6 +135,17 @@ private:
     // The window's typed keys, and its command buttons (those that Enter clicks).
     std::vector<std::pair<int, QPointer<QAbstractButton>>> m_typed;
     std::vector<QPointer<QAbstractButton>> m_commandButtons;
+    // The keys that run a handler: a typed key, or a standard key.
+    struct KeyHandler {
+        int typed;  // Qt::Key, or 0 for a standard key
+        QKeySequence::StandardKey standard;
+        Handler handler;
+    };
+    std::vector<KeyHandler> m_keyHandlers;
+    // The standard keys that click a command.
+    std::vector<std::pair<QKeySequence::StandardKey, QPointer<QAbstractButton>>> m_standard;
+    // False from a typed key until the focus moves: Enter then clicks no command.
+    bool m_enterClicks = true;
 };
 
 }  // namespace quorvel

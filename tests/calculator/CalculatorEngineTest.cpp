@@ -474,6 +474,41 @@ TEST_P(CalculatorEngineTest, RandomSequencesFollowTheDocumentedRules) {
     EXPECT_GT(refusals, 10);
 }
 
+// A paste or Backspace between keys: the pasted number is the operand being keyed, Backspace
+// erases within it only, and the operators take what results as a keyed operand.
+TEST_P(CalculatorEngineTest, PasteAndBackspaceActOnTheOperandBeingKeyed) {
+    struct Case {
+        const char* before;
+        const char* pasted;  // the keys of a paste, or nullptr
+        int backspaces;
+        const char* after;
+        const char* readout;
+    } cases[] = {
+        {"1 2 +", "3", 0, "=", "15"},
+        {"1 2 + 9 9", "3", 0, "=", "15"},  // the operand keyed is replaced
+        {"1 2 + 3", "4.5", 0, "=", "16,5"},
+        {"5 + -", "3", 0, "=", "2"},  // the lone minus stays in front
+        {"", "12", 0, "+ 3 =", "15"},
+        {"1 2 + 3 4", nullptr, 1, "=", "15"},
+        {"1 2 + 3 , 5", nullptr, 1, "5 =", "15,5"},
+        {"1 2 +", nullptr, 1, "3 =", "15"},   // after an operator there is nothing to erase
+        {"1 2 + 3 =", nullptr, 2, "", "15"},  // nor after "="
+        {"1 2 + 3", nullptr, 1, "=", "0,"},   // erased whole: as after CE
+        {"1 2 3", nullptr, 1, "+ 1 =", "13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " | " + (c.pasted ? c.pasted : "") + " <" +
+                     std::to_string(c.backspaces) + " | " + c.after);
+        AmountKeypad keypad(sep());
+        CalculatorEngine calc(keypad);
+        EXPECT_TRUE(pressKeys(calc, c.before).empty());
+        if (c.pasted) keypad.paste(c.pasted);
+        for (int i = 0; i < c.backspaces; ++i) keypad.backspace();
+        EXPECT_TRUE(pressKeys(calc, c.after).empty());
+        EXPECT_EQ(keypad.Readout, loc(c.readout));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Separators, CalculatorEngineTest, test::separators(), test::separatorName);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/AmountKeypad.h"
@@ -160,6 +161,149 @@ TEST_P(AmountKeypadTest, KeyOutsideTheDigitsIsIgnored) {
     for (int bad : {-1, 10, 42}) keypad.digit(bad);
     EXPECT_EQ(keypad.Readout, loc("1,"));
     EXPECT_EQ(text(keypad.state), "NUMS");
+}
+
+// Keys from a freshly opened keypad, "<" standing for Backspace, and the readout after them; then
+// one more digit, which shows whether the point is still keyed and whether a new amount began.
+struct Erased {
+    const char* keys;
+    const char* readout;
+    const char* state;
+    const char* afterSeven;
+};
+
+const Erased erasures[] = {
+    {"123<", "12,", "NUMS", "127,"},
+    {"123,<", "123,", "NUMS", "1237,"},  // the separator keyed is erased, the text keeps its mark
+    {"123,<<", "12,", "NUMS", "127,"},
+    {"12,5<", "12,", "NUMS", "12,7"},  // the point stays keyed: the next digit is a decimal
+    {"12,50<", "12,5", "NUMS", "12,57"},
+    {"12,5<<<", "1,", "NUMS", "17,"},
+    {"5<", "0,", "NONE", "7,"},  // one digit left gives the zero text, and a fresh amount
+    {"12<<", "0,", "NONE", "7,"},
+    {"12<<<<", "0,", "NONE", "7,"},
+    {",<", "0,", "NUMS", "07,"},  // the decimal key left the zero it shows: that digit stands
+    {",<<", "0,", "NONE", "7,"},
+    {"<", "0,", "NONE", "7,"},  // nothing keyed: nothing to erase
+    {"4C<", "0,", "NONE", "7,"},
+    {"007<", "00,", "NUMS", "007,"},
+};
+
+TEST_P(AmountKeypadTest, BackspaceErasesTheLastKeyedCharacter) {
+    for (const Erased& e : erasures) {
+        SCOPED_TRACE(e.keys);
+        AmountKeypad keypad(sep());
+        for (const char key : std::string_view(e.keys)) {
+            if (key == '<')
+                keypad.backspace();
+            else
+                press(keypad, std::string(1, key));
+        }
+        EXPECT_EQ(keypad.Readout, loc(e.readout));
+        EXPECT_EQ(text(keypad.state), e.state);
+        press(keypad, "7");
+        EXPECT_EQ(keypad.Readout, loc(e.afterSeven));
+    }
+}
+
+// On the calculator nothing is being keyed after an operator, "=" or CE, and a lone "-" waits
+// for its amount: Backspace leaves all of it. Erasing the whole operand keyed after an operator
+// leaves the entry as CE does, so the operand counted stays as it was.
+TEST_P(AmountKeypadTest, BackspaceOutsideAnAmountBeingKeyedChangesNothing) {
+    struct Case {
+        const char* readout;
+        bool pointKeyed;
+        EntryState state;
+    } cases[] = {{"12", false, EntryState::OPS},
+                 {"1,5", true, EntryState::OPS},
+                 {"0,", false, EntryState::CE},
+                 {"-", false, EntryState::NEG},
+                 {"-0,", false, EntryState::NEG}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.readout);
+        AmountKeypad keypad(sep());
+        keypad.Readout = loc(c.readout);
+        keypad.PointKeyed = c.pointKeyed;
+        keypad.state = c.state;
+        keypad.backspace();
+        EXPECT_EQ(keypad.Readout, loc(c.readout));
+        EXPECT_EQ(keypad.PointKeyed, c.pointKeyed);
+        EXPECT_EQ(text(keypad.state), text(c.state));
+    }
+    struct Begun {
+        const char* key;
+        int backspaces;  // a digit goes at once, the decimal key's zero after its mark
+    } const begins[] = {{"3", 1}, {",", 2}};
+    for (const EntryState begun : {EntryState::OPS, EntryState::CE, EntryState::NEG}) {
+        for (const Begun& b : begins) {
+            SCOPED_TRACE(std::string(text(begun)) + " then " + b.key);
+            AmountKeypad keypad(sep());
+            keypad.Readout = loc("12");
+            keypad.state = begun;
+            press(keypad, b.key);
+            for (int i = 0; i < b.backspaces; ++i) keypad.backspace();
+            EXPECT_EQ(keypad.Readout, loc("0,"));
+            EXPECT_EQ(text(keypad.state), "CE");
+        }
+    }
+}
+
+// A paste is the amount cleared and its keys typed, from every state the keypad can be in.
+TEST_P(AmountKeypadTest, PasteTypesItsKeysInPlaceOfTheAmountBeingKeyed) {
+    struct Case {
+        const char* keyedBefore;  // from opening, or "" for the state set below
+        const char* readout;
+        bool pointKeyed;
+        EntryState state;
+        const char* pasted;
+        const char* expected;
+        bool expectedPoint;
+    } cases[] = {
+        {"", "0,", false, EntryState::NONE, "250", "250,", false},
+        {"", "0,", false, EntryState::NONE, "12.5", "12,5", true},
+        {"", "0,", false, EntryState::NONE, ".5", "0,5", true},
+        {"", "0,", false, EntryState::NONE, "5.", "5,", true},
+        {"", "0,", false, EntryState::NONE, "007", "007,", false},
+        {"98,7", "", false, EntryState::NUMS, "3", "3,", false},  // the keyed point forgotten
+        {"98", "", false, EntryState::NUMS, "1.25", "1,25", true},
+        {"", "12", false, EntryState::OPS, "3", "3,", false},
+        {"", "1,5", true, EntryState::OPS, "3", "3,", false},
+        {"", "0,", false, EntryState::CE, "3.5", "3,5", true},
+        {"", "-", false, EntryState::NEG, "3", "-3,", false},  // the lone minus waits for it
+        {"", "-", false, EntryState::NEG, ".5", "-0,5", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keyedBefore) + c.readout + " then " + c.pasted);
+        AmountKeypad keypad(sep());
+        if (*c.keyedBefore) {
+            for (const char key : std::string_view(c.keyedBefore))
+                press(keypad, std::string(1, key));
+        } else {
+            keypad.Readout = loc(c.readout);
+            keypad.PointKeyed = c.pointKeyed;
+            keypad.state = c.state;
+        }
+        keypad.paste(c.pasted);
+        EXPECT_EQ(keypad.Readout, loc(c.expected));
+        EXPECT_EQ(keypad.PointKeyed, c.expectedPoint);
+        EXPECT_EQ(text(keypad.state), "NUMS");
+    }
+    // An amount keyed after a lone "-" keeps it in front when a paste replaces its digits.
+    AmountKeypad signedAmount(sep());
+    signedAmount.Readout = "-";
+    signedAmount.state = EntryState::NEG;
+    press(signedAmount, "5");
+    signedAmount.paste("3");
+    EXPECT_EQ(signedAmount.Readout, loc("-3,"));
+
+    // A pasted amount is keyed like any other: the next digit goes on, Backspace erases it.
+    AmountKeypad keypad(sep());
+    keypad.paste("12");
+    press(keypad, "3");
+    EXPECT_EQ(keypad.Readout, loc("123,"));
+    for (int i = 0; i < 3; ++i) keypad.backspace();
+    EXPECT_EQ(keypad.Readout, loc("0,"));
+    EXPECT_EQ(text(keypad.state), "NONE");
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, AmountKeypadTest, test::separators(), test::separatorName);

@@ -75,7 +75,7 @@ protected:
     }
 
     // Keys: a digit, ',' the decimal key, 'C' the clear key, 'S' Enregistrer, 'F' Option1 (FFR),
-    // 'U' Option2 (USD).
+    // 'U' Option2 (USD), '<' Backspace, 'V' a paste of "2,75" (the keys 2.75).
     void press(const std::string& keys) {
         for (char key : keys) {
             if (key >= '0' && key <= '9')
@@ -90,6 +90,10 @@ protected:
                 state.select(FFRRow);
             else if (key == 'U')
                 state.select(USDRow);
+            else if (key == '<')
+                state.backspace();
+            else if (key == 'V')
+                state.paste("2.75");
             else
                 FAIL() << "unknown key " << key;
         }
@@ -122,6 +126,18 @@ TEST_P(RateEntryKeys, LabelTextsFollowTheKeys) {
         {"42", "6.5", "1.25", 1},      // no row selected: no label changes, yet keying counts
         {"4,2F", "6.5", "1.25", 1},
         {"F12S", "12.", "1.25", 0},
+        {"F123<", "12.", "1.25", 1},     // Backspace erases the last digit keyed
+        {"F12,5<7", "12.7", "1.25", 1},  // the point stays keyed
+        {"F12,<7", "127.", "1.25", 1},   // the separator keyed goes
+        {"F1<", "0.", "1.25", 1},        // one digit left gives the zero text
+        {"F<", "6.5", "1.25", 0},        // nothing keyed yet: the stored rate stays
+        {"F12S<", "1.", "1.25", 0},      // the saved entry is still being keyed
+        {"1<", "6.5", "1.25", 1},        // no row selected: nothing to erase
+        {"FV", "2.75", "1.25", 1},       // a paste is keyed like its keys
+        {"F98V", "2.75", "1.25", 1},     // in place of the entry being keyed
+        {"FV1<<", "2.7", "1.25", 1},
+        {"V", "6.5", "1.25", 1},  // no row selected: a paste marks, as a digit does
+        {"FSV", "2.75", "1.25", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -132,6 +148,23 @@ TEST_P(RateEntryKeys, LabelTextsFollowTheKeys) {
         EXPECT_EQ(state.RatesModified, c.ratesModified);
         for (const std::string& text : state.labelTexts)
             EXPECT_EQ(text.find(','), std::string::npos) << text;
+    }
+}
+
+// The selected row's rate goes to the clipboard with the locale's separator, as it would be
+// pasted elsewhere; before the first selection there is none.
+TEST_P(RateEntryKeys, TheCopiedRateIsTheSelectedRowsInTheLocaleForm) {
+    EXPECT_EQ(state.copiedRate(), std::nullopt);
+    struct Case {
+        const char* keys;
+        const char* copied;
+    } cases[] = {{"F", "6,5"},  {"U", "1,25"},       {"F53", "53"}, {"F5,", "5"},
+                 {"F,", "6,5"}, {"F12,50", "12,50"}, {"U1<", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        reset();
+        press(c.keys);
+        EXPECT_EQ(state.copiedRate(), loc(c.copied));
     }
 }
 
