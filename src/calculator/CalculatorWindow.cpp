@@ -194,6 +194,9 @@ CalculatorWindow::CalculatorWindow(AppContext& context, Navigator& navigator)
 
     wire();
     onLoad();
+    // Every change of the readout converts it at once, drawn with it in the same paint.
+    // Connected once the opening is over: ReadOut2 keeps its design text until the first tick.
+    connect(keys, &Keypad::readoutChanged, this, [this] { (void)showConversion(); });
 }
 
 void CalculatorWindow::buildMenu() {
@@ -324,8 +327,7 @@ void CalculatorWindow::wire() {
     m_figures->add(Readout);
     m_figures->add(ReadOut2);
     m_commands.standardKey(QKeySequence::Copy, [this] {
-        if (!m_figures->copySelection())
-            copyFigure(m_keypad.Readout, m_context.separator);
+        if (!m_figures->copySelection()) copyFigure(m_keypad.Readout, m_context.separator);
     });
     m_commands.standardKey(QKeySequence::Paste, [this] {
         if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
@@ -391,19 +393,27 @@ void CalculatorWindow::onLoad() {
     keys->refresh();
 }
 
-void CalculatorWindow::onTimer1Tick() {
+// ReadOut2 for the readout as it is now, drawn only when its text changes: the conversion, or
+// no figure while the readout cannot be converted, as a panel leaves a row empty. Gives the
+// conversion, or nothing without a target.
+std::optional<ReadoutConversion> CalculatorWindow::showConversion() {
     const std::optional<CalcTargetInfo> t = target();
-    if (!t) return;
-    const ReadoutConversion converted = convertReadout(
-        m_keypad.Readout, m_context.separator, m_context.rateStore, *t, Check1->isChecked());
-    if (const std::string* text = std::get_if<std::string>(&converted)) {
-        (void)m_reports.tickOutcome(std::nullopt);
-        const QString shown = qs(*text);
-        if (ReadOut2->text() != shown) ReadOut2->setText(shown);
-        return;
-    }
-    // A failed conversion has no result: ReadOut2 keeps what it showed.
-    if (const std::optional<Failure> shown = m_reports.tickOutcome(std::get<Failure>(converted)))
+    if (!t) return std::nullopt;
+    ReadoutConversion converted = convertReadout(m_keypad.Readout, m_context.separator,
+                                                 m_context.rateStore, *t, Check1->isChecked());
+    const std::string* text = std::get_if<std::string>(&converted);
+    const QString shown = text ? qs(*text) : QString();
+    if (ReadOut2->text() != shown) ReadOut2->setText(shown);
+    return converted;
+}
+
+void CalculatorWindow::onTimer1Tick() {
+    const std::optional<ReadoutConversion> converted = showConversion();
+    if (!converted) return;
+    // Only the tick reports, after ReadOut2 has dropped the figure it can no longer stand by.
+    const Failure* failed = std::get_if<Failure>(&*converted);
+    if (const std::optional<Failure> shown =
+            m_reports.tickOutcome(failed ? std::optional(*failed) : std::nullopt))
         m_reports.report(*shown);
 }
 
@@ -427,6 +437,8 @@ void CalculatorWindow::onCancelClicked() {
     // currency, so the labels are set as Permuter sets them and keep naming both displays.
     if (const std::optional<CalcTargetInfo> t = target(); t && Check1->isChecked())
         setLabels(permuterLabels(*t, true));
+    // The rate was read again.
+    (void)showConversion();
 }
 
 void CalculatorWindow::onCancelEntryClicked() {
@@ -440,6 +452,9 @@ void CalculatorWindow::onCheck1Click() {
     ReadOut2->setText(QStringLiteral("0"));
     if (const std::optional<CalcTargetInfo> t = target())
         setLabels(permuterLabels(*t, Check1->isChecked()));
+    // The new direction, drawn in the same paint as the "0" above, or no figure when dividing by
+    // the rate fails.
+    (void)showConversion();
 }
 
 void CalculatorWindow::onCurrencyEntry(CalcTarget chosen) {
@@ -449,6 +464,8 @@ void CalculatorWindow::onCurrencyEntry(CalcTarget chosen) {
     Check1->setChecked(false);
     m_engine.cancel();
     onLoad();
+    // The new target's rate.
+    (void)showConversion();
 }
 
 void CalculatorWindow::onCmdReduireClicked() { showMinimized(); }

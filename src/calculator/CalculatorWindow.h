@@ -32,7 +32,7 @@ public:
     // 100 ms, the target's rate read afresh (each failure reported), labels, menu entries and
     // flag of the target, engine and readout reset.
     void onLoad();
-    // Refreshes ReadOut2 from the readout; a failed conversion keeps its text and is reported
+    // Refreshes ReadOut2 from the readout; a failed conversion leaves it empty and is reported
     // once per failing state.
     void onTimer1Tick();
     void onOperatorClicked(int index);
@@ -58,6 +58,7 @@ private:
     void buildMenu();
     void wire();
     void typeOwnKeys();
+    std::optional<ReadoutConversion> showConversion();
     void showTarget(const CalcTargetInfo& target);
     void setLabels(const ReadoutLabels& labels);
     std::optional<CalcTargetInfo> target() const;

@@ -51,7 +51,7 @@ ReadoutLabels loadLabels(const CalcTargetInfo& target);
 // target's Permuter word ("Dollars"): "Euros" first when off, the currency first when on.
 ReadoutLabels permuterLabels(const CalcTargetInfo& target, bool permuted);
 
-// ReadOut2's text, or the failure that leaves it as it was.
+// ReadOut2's text, or the failure for which ReadOut2 shows no figure.
 using ReadoutConversion = std::variant<std::string, Failure>;
 
 // The tick's conversion of the readout's text (read with the locale's separator `sep`) with the

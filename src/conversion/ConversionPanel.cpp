@@ -99,6 +99,10 @@ ConversionPanel::ConversionPanel(int basePosition, AppContext& context, Navigato
 
     wire();
     onLoad();
+    // Every change of the amount draws its rows at once, with the readout, in the same paint.
+    // Connected once the opening is over: the opening's keypad comes before its rates, and the
+    // first tick fills the rows from the rates just read.
+    connect(keys, &Keypad::readoutChanged, this, &ConversionPanel::showEquivalents);
 }
 
 void ConversionPanel::buildRows() {
@@ -230,6 +234,10 @@ void ConversionPanel::onLoad() {
 
 void ConversionPanel::onTimer1Tick() {
     // Computed afresh on every tick, visible or hidden: the rates may have changed meanwhile.
+    showEquivalents();
+}
+
+void ConversionPanel::showEquivalents() {
     const std::array<std::string, RateCount> texts = ComputeEquivalents(
         m_context.rateStore, m_settings.base, m_keypad.Readout, m_context.separator);
     // Only a row whose text changed goes to its label: most ticks change none, and turning the

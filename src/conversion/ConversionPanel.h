@@ -46,7 +46,8 @@ public:
     // Opening: centres the window, starts Timer1, initialises the keypad and reads the rates,
     // each step reported on failure before the next one runs.
     void onLoad();
-    // Puts the nineteen equivalents of the keyed amount into the value labels.
+    // Puts the nineteen equivalents of the keyed amount into the value labels; draws nothing
+    // when no row changed since the last refresh.
     void onTimer1Tick();
     // Hands the figures shown to the print sheet, hides the panel and opens the sheet.
     void onCmdImprimerClicked();
@@ -57,6 +58,7 @@ private:
     void buildRows();
     void buildLeftColumn();
     void wire();
+    void showEquivalents();
 
     // The rows, in the panel's row order: value label, currency caption, flag and country name.
     std::array<QLabel*, RateCount> valueLabels{};

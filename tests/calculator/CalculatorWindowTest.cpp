@@ -16,6 +16,7 @@
 #include "support/FakeServices.h"
 #include "support/NestingDialogs.h"
 #include "support/OpenWindow.h"
+#include "support/PaintLog.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
 #include "support/Separator.h"
@@ -132,6 +133,72 @@ TEST(CalculatorWindow, ConvertsTheReadoutInBothDirections) {
     }
 }
 
+// Every change of the readout, Permuter and a new target draw ReadOut2 at once, in the window's
+// paint that draws the readout, once; the tick after them finds nothing to draw.
+TEST(CalculatorWindow, ReadOut2IsDrawnInThePaintOfEveryChangeAndTheTickAfterItDrawsNothing) {
+    OpenCalculator open(Franc);
+    CalculatorWindow& w = *open.window;
+    QLabel* readout = test::child<QLabel>(w, "Readout");
+    QLabel* readOut2 = test::child<QLabel>(w, "ReadOut2");
+    w.onTimer1Tick();
+    ASSERT_EQ(readOut2->text(), QStringLiteral("0"));
+    auto entry = [&w](const char* name) {
+        return [&w, name] { test::child<QAction>(w, name)->trigger(); };
+    };
+    auto key = [&w](const char* name) { return [&w, name] { keys(w, name); }; };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* readout2;
+    } steps[] = {
+        {"1", key("1"), "6,5"},
+        {"0", key("0"), "65"},
+        {"+ keeps the readout", key("+"), "65"},
+        {"5", key("5"), "32,5"},
+        {"=", key("="), "97,5"},
+        {"CE", key("CE"), "0"},
+        {"4", key("4"), "26"},
+        {"Permuter on", [&w] { clickPermuter(w); }, "0"},
+        {"1 divided", key("1"), "0,1538"},
+        {"&Dollar", entry("cmdDollar"), "0"},
+        {"1 in dollars", key("1"), "1,1789"},
+        {"0 in dollars", key("0"), "11,789"},
+        {"C", key("C"), "0"},
+        {"2 in dollars", key("2"), "2,3578"},
+        {"&Mark", entry("cmdMark"), "0"},
+        {"1 in marks", key("1"), "1,9558"},
+    };
+    test::PaintLog log(w);
+    ASSERT_TRUE(log.settle()) << "the calculator is never drawn";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const QString readoutBefore = readout->text();
+        const QString before = readOut2->text();
+        log.clear();
+        step.act();
+        // Before the event loop turns again, and before any tick.
+        EXPECT_EQ(readOut2->text(), QLatin1String(step.readout2));
+
+        ASSERT_TRUE(log.settle());
+        const std::vector<int> paints = log.paintsOf("ReadOut2");
+        EXPECT_EQ(paints.size(), readOut2->text() == before ? 0U : 1U);
+        if (readout->text() != readoutBefore && !paints.empty()) {
+            const std::vector<int> readoutPaints = log.paintsOf("Readout");
+            EXPECT_NE(std::find(readoutPaints.begin(), readoutPaints.end(), paints.front()),
+                      readoutPaints.end())
+                << "not drawn with the readout";
+        }
+
+        log.clear();
+        w.onTimer1Tick();
+        ASSERT_TRUE(log.settle());
+        EXPECT_EQ(readOut2->text(), QLatin1String(step.readout2));
+        EXPECT_TRUE(log.paintsOf("ReadOut2").empty()) << "drawn again by the tick";
+        EXPECT_TRUE(log.paintsOf("Readout").empty());
+    }
+    EXPECT_TRUE(open.t.dialogs.boxes.empty());
+}
+
 TEST(CalculatorWindow, AWindowWithAPointSeparatorShowsPointsButTheNegativeTextKeepsItsComma) {
     OpenCalculator open(Franc, test::ratesFileWith({{FFR, "6.5"}}), ".");
     CalculatorWindow& w = *open.window;
@@ -233,10 +300,9 @@ TEST(CalculatorWindow, ACurrencyEntrySwitchesTheTargetAndTurnsPermuterOff) {
         EXPECT_TRUE(targetFlags(w)[1]->isVisible());
         EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("0,"));
         EXPECT_EQ(open.t.context.rateStore.rate(2), 1.1789);
-        // Turning Permuter off runs its click, which writes "0"; left off, ReadOut2 waits for
-        // the next tick.
-        EXPECT_EQ(test::child<QLabel>(w, "ReadOut2")->text(),
-                  permuted ? QStringLiteral("0") : before);
+        // The cleared readout is converted at once with the new target's rate.
+        EXPECT_NE(before, QStringLiteral("0"));
+        EXPECT_EQ(test::child<QLabel>(w, "ReadOut2")->text(), QStringLiteral("0"));
         keys(w, "1 0 =");
         EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("10,"));
         EXPECT_EQ(tick(w), QStringLiteral("11,789"));
@@ -343,7 +409,7 @@ TEST(CalculatorWindow, AMissingRatesFileIsReportedByTargetAndTheCalculatorStaysU
     }
 }
 
-TEST(CalculatorWindow, AFailingTickIsReportedOncePerFailingStateAndKeepsReadOut2) {
+TEST(CalculatorWindow, AFailingTickIsReportedOncePerFailingStateAndShowsNoFigure) {
     test::TestContext t;
     t.context.calcTarget = Franc;
     test::RecordingNavigator navigator;
@@ -351,12 +417,12 @@ TEST(CalculatorWindow, AFailingTickIsReportedOncePerFailingStateAndKeepsReadOut2
     w.show();
     clickPermuter(w);
     ASSERT_EQ(t.dialogs.errorNumbers(), (std::vector<int>{53, 52, 53, 52}));
-    ASSERT_EQ(test::child<QLabel>(w, "ReadOut2")->text(), QStringLiteral("0"));
+    ASSERT_EQ(test::child<QLabel>(w, "ReadOut2")->text(), QString());
 
     // No rate was ever read: dividing by it fails, reported once, not every 100 ms.
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(tick(w), QStringLiteral("0"));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(tick(w), QString());
     keys(w, "1 0");
-    EXPECT_EQ(tick(w), QStringLiteral("0"));
+    EXPECT_EQ(tick(w), QString());
     EXPECT_EQ(t.dialogs.errorNumbers(), (std::vector<int>{53, 52, 53, 52, 11}));
     EXPECT_EQ(t.dialogs.boxes.back().title, "Erreur");
 
@@ -364,22 +430,53 @@ TEST(CalculatorWindow, AFailingTickIsReportedOncePerFailingStateAndKeepsReadOut2
     keys(w, "- 2 0 =");
     EXPECT_EQ(tick(w), QStringLiteral("0,"));
     keys(w, "+ 3 0 =");
-    EXPECT_EQ(tick(w), QStringLiteral("0,"));
+    EXPECT_EQ(tick(w), QString());
     EXPECT_EQ(t.dialogs.errorNumbers(), (std::vector<int>{53, 52, 53, 52, 11, 11}));
 }
 
-TEST(CalculatorWindow, AResultBeyondTheRangeIsReportedOnceAndTheLastFigureStays) {
+TEST(CalculatorWindow, AResultBeyondTheRangeIsReportedOnceAndShowsNoFigure) {
     OpenCalculator open(Franc);
     CalculatorWindow& w = *open.window;
     keys(w, "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
     EXPECT_EQ(tick(w), QStringLiteral("650000000000000"));
     keys(w, "0");
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(tick(w), QStringLiteral("650000000000000"));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(tick(w), QString());
     keys(w, "0 0");
-    EXPECT_EQ(tick(w), QStringLiteral("650000000000000"));
+    EXPECT_EQ(tick(w), QString());
     EXPECT_EQ(open.t.dialogs.errorNumbers(), std::vector<int>{6});
     keys(w, "C 1");
     EXPECT_EQ(tick(w), QStringLiteral("6,5"));
+}
+
+// Nines keyed one after the other, a tick after each: the conversion of fourteen nines is the
+// last figure; from fifteen on there is none, under the report's box and after it.
+TEST(CalculatorWindow, NinesBeyondTheRangeLeaveReadOut2EmptyAfterTheirOneReport) {
+    test::NestingDialogs dialogs;
+    test::FakeScreen screen;
+    test::FakePrinter printer;
+    test::TempFolder folder;
+    folder.write(test::ratesFileWith({{FFR, "6.5"}}));
+    AppContext context(dialogs, screen, printer, ",", folder.path());
+    context.calcTarget = Franc;
+    test::RecordingNavigator navigator;
+    CalculatorWindow w(context, navigator);
+    w.show();
+    std::vector<QString> shownUnderTheBox;
+    dialogs.whileOpen = [&w, &shownUnderTheBox] { shownUnderTheBox.push_back(tick(w)); };
+
+    std::vector<QString> shown;
+    for (int nines = 1; nines <= 16; ++nines) {
+        keys(w, "9");
+        shown.push_back(tick(w));
+    }
+    EXPECT_EQ(test::child<QLabel>(w, "Readout")->text(), QStringLiteral("9999999999999999,"));
+    EXPECT_EQ(shown[13], QStringLiteral("649999999999993,5"));
+    EXPECT_EQ(shown[14], QString());
+    EXPECT_EQ(shown[15], QString());
+    EXPECT_EQ(dialogs.recorded.errorNumbers(), std::vector<int>{6});
+    EXPECT_EQ(shownUnderTheBox, std::vector<QString>{QString()});
+    EXPECT_EQ(tick(w), QString());
+    EXPECT_EQ(dialogs.recorded.errorNumbers(), std::vector<int>{6});
 }
 
 TEST(CalculatorWindow, NoReportOpensOverAnotherBoxOfTheWindow) {

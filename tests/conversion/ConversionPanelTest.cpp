@@ -6,11 +6,13 @@
 #include <QPointer>
 #include <QTest>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "conversion/ConversionPanel.h"
 #include "support/FakeServices.h"
 #include "support/OpenWindow.h"
+#include "support/PaintLog.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
 #include "support/Separator.h"
@@ -399,6 +401,71 @@ TEST(ConversionPanel, ReopeningStartsFromZeroWithTheRatesReadAnew) {
     keys(again, "1");
     again.onTimer1Tick();
     EXPECT_EQ(rowLabels(again, "lbl")[0]->text(), QStringLiteral("7"));
+}
+
+// The value labels' texts, in the panel's row order, as found by their names.
+std::vector<QString> rowTexts(ConversionPanel& panel, int base) {
+    std::vector<QString> texts;
+    for (int position : panelRowOrder(base))
+        texts.push_back(child<QLabel>(panel, currencyAt(position).valueLabel)->text());
+    return texts;
+}
+
+// A key draws the rows it changes at once, in the window's paint that draws the readout, each
+// row once; the tick after it finds nothing to draw. A second panel, given the same keys and a
+// tick, shows what the rows must read.
+TEST(ConversionPanel, AKeyDrawsItsRowsInThePaintOfTheReadoutAndTheTickAfterItDrawsNothing) {
+    // "," after "5" leaves the readout as it is: nothing is drawn.
+    const char* const steps[] = {"1", "5", ",", "2", "C", "0", "7"};
+    for (const PanelName& p : AllPanels) {
+        SCOPED_TRACE(p.name);
+        OpenPanel open(p.base);
+        OpenPanel reference(p.base);
+        ConversionPanel& panel = *open.window;
+        panel.show();
+        reference.window->show();
+        panel.onTimer1Tick();
+        reference.window->onTimer1Tick();
+        QLabel* readout = child<QLabel>(panel, "Readout");
+        test::PaintLog log(panel);
+        ASSERT_TRUE(log.settle()) << "the panel is never drawn";
+        for (const char* step : steps) {
+            SCOPED_TRACE(step);
+            const std::vector<QString> rowsBefore = rowTexts(panel, p.base);
+            const QString readoutBefore = readout->text();
+            log.clear();
+            keys(panel, step);
+            keys(*reference.window, step);
+            reference.window->onTimer1Tick();
+            // Before the event loop turns again, and before any tick.
+            const std::vector<QString> rows = rowTexts(panel, p.base);
+            EXPECT_EQ(rows, rowTexts(*reference.window, p.base));
+
+            ASSERT_TRUE(log.settle());
+            const std::vector<int> readoutPaints = log.paintsOf("Readout");
+            EXPECT_EQ(readoutPaints.size(), readout->text() == readoutBefore ? 0U : 1U);
+            const std::array<int, RateCount> order = panelRowOrder(p.base);
+            for (std::size_t k = 0; k < order.size(); ++k) {
+                const std::string_view name = currencyAt(order[k]).valueLabel;
+                SCOPED_TRACE(name);
+                if (rows[k] == rowsBefore[k]) {
+                    EXPECT_TRUE(log.paintsOf(name).empty());
+                } else {
+                    EXPECT_EQ(log.paintsOf(name), readoutPaints);
+                }
+            }
+
+            log.clear();
+            panel.onTimer1Tick();
+            ASSERT_TRUE(log.settle());
+            EXPECT_EQ(rowTexts(panel, p.base), rows);
+            EXPECT_TRUE(log.paintsOf("Readout").empty());
+            for (int position : order) {
+                const std::string_view name = currencyAt(position).valueLabel;
+                EXPECT_TRUE(log.paintsOf(name).empty()) << name << " drawn by the tick";
+            }
+        }
+    }
 }
 
 TEST(ConversionPanel, RowsAreComputedOnEveryTickEvenWhileHidden) {
