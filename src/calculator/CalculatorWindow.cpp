@@ -10,7 +10,6 @@
 #include "app/GuardedSteps.h"
 #include "currency/CurrencyTable.h"
 #include "currency/RateStore.h"
-#include "ui/Clipboard.h"
 #include "ui/Controls.h"
 #include "ui/Figures.h"
 #include "ui/Flags.h"
@@ -326,19 +325,7 @@ void CalculatorWindow::wire() {
     m_figures = new Figures(*this, m_commands);
     m_figures->add(Readout);
     m_figures->add(ReadOut2);
-    m_commands.standardKey(QKeySequence::Copy, [this] {
-        if (!m_figures->copySelection()) copyFigure(m_keypad.Readout, m_context.separator);
-    });
-    m_commands.standardKey(QKeySequence::Paste, [this] {
-        if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
-            m_keypad.paste(*pasted);
-            keys->refresh();
-        }
-    });
-    m_commands.typeKey(Qt::Key_Backspace, [this] {
-        m_keypad.backspace();
-        keys->refresh();
-    });
+    keys->takeEntryKeys(m_commands, *m_figures);
 }
 
 void CalculatorWindow::typeOwnKeys() {

@@ -9,7 +9,6 @@
 #include "conversion/FigureText.h"
 #include "currency/RateStore.h"
 #include "printing/PrintRequest.h"
-#include "ui/Clipboard.h"
 #include "ui/Controls.h"
 #include "ui/Figures.h"
 #include "ui/Flags.h"
@@ -204,20 +203,7 @@ void ConversionPanel::wire() {
     m_commands.standardKey(QKeySequence::Print, cmdImprimer);
     m_commands.standardKey(QKeySequence::Close, cmdQuitter);
     m_commands.standardKey(QKeySequence::Quit, cmdQuitter);
-    // The amount in and out, through the keypad as its keys change it.
-    m_commands.standardKey(QKeySequence::Copy, [this] {
-        if (!m_figures->copySelection()) copyFigure(m_keypad.Readout, m_context.separator);
-    });
-    m_commands.standardKey(QKeySequence::Paste, [this] {
-        if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
-            m_keypad.paste(*pasted);
-            keys->refresh();
-        }
-    });
-    m_commands.typeKey(Qt::Key_Backspace, [this] {
-        m_keypad.backspace();
-        keys->refresh();
-    });
+    keys->takeEntryKeys(m_commands, *m_figures);
 }
 
 void ConversionPanel::onLoad() {

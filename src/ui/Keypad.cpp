@@ -1,7 +1,13 @@
 // The amount keys placed from a grid and wired through one button group.
 #include "ui/Keypad.h"
 
+#include <QKeySequence>
+#include <optional>
+#include <string>
+
+#include "ui/Clipboard.h"
 #include "ui/Controls.h"
+#include "ui/Figures.h"
 #include "ui/Text.h"
 
 namespace quorvel {
@@ -75,6 +81,22 @@ void Keypad::refresh() {
     m_shown = text;
     m_announced = true;
     emit readoutChanged(text);
+}
+
+void Keypad::takeEntryKeys(Commands& commands, const Figures& figures) {
+    commands.standardKey(QKeySequence::Copy, [this, &figures] {
+        if (!figures.copySelection()) copyFigure(m_keypad.Readout, m_keypad.separator());
+    });
+    commands.standardKey(QKeySequence::Paste, [this] {
+        if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
+            m_keypad.paste(*pasted);
+            refresh();
+        }
+    });
+    commands.typeKey(Qt::Key_Backspace, [this] {
+        m_keypad.backspace();
+        refresh();
+    });
 }
 
 }  // namespace quorvel

@@ -14,6 +14,8 @@
 
 namespace quorvel {
 
+class Figures;
+
 // One key's place in the grid: its column and row counted from the top-left key, and how many
 // columns it spans (the calculator's 0 key is two wide).
 struct KeyCell {
@@ -65,6 +67,12 @@ public:
     // Puts the separator on the decimal key and announces the readout when its text changed
     // since the last announcement: after the keypad was changed by something else than a key.
     void refresh();
+
+    // The clipboard's keys and Backspace on the amount being keyed, for a window whose entry is
+    // the keypad's own: Ctrl+C copies the figure selected among `figures`, or else the amount;
+    // Ctrl+V types a pasted number in place of the amount, Backspace erases its last character,
+    // each announced as a key's change is.
+    void takeEntryKeys(Commands& commands, const Figures& figures);
 
 signals:
     // What was pressed; the window's handler runs before the keypad is refreshed.
