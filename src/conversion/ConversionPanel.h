@@ -43,8 +43,8 @@ public:
 
     const PanelSettings& settings() const { return m_settings; }
 
-    // Opening: centres the window, starts Timer1, initialises the keypad and reads the rates,
-    // each step reported on failure before the next one runs.
+    // Opening: centres the window, starts Timer1, initialises the keypad and reads the rates;
+    // a failed read is reported and the panel opens all the same.
     void onLoad();
     // Puts the nineteen equivalents of the keyed amount into the value labels; draws nothing
     // when no row changed since the last refresh.

@@ -172,20 +172,26 @@ void RateEditor::wire() {
             return FigurePlace{drawn.textArea(), drawn.shownFont(), drawn.shownText()};
         });
     }
-    m_commands.standardKey(QKeySequence::Copy, [this] {
-        if (m_figures->copySelection()) return;
-        if (const std::optional<std::string> rate = m_state.copiedRate())
-            copyToClipboard(qs(*rate));
-        else
-            QApplication::beep();
-    });
-    m_commands.standardKey(QKeySequence::Paste, [this] {
-        if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
-            m_state.paste(*pasted);
-            showLabels();
-            keys->refresh();
-        }
-    });
+    m_commands.standardKey(
+        QKeySequence::Copy,
+        [this] {
+            if (m_figures->copySelection()) return;
+            if (const std::optional<std::string> rate = m_state.copiedRate())
+                copyToClipboard(qs(*rate));
+            else
+                QApplication::beep();
+        },
+        Commands::Keying::Nothing);
+    m_commands.standardKey(
+        QKeySequence::Paste,
+        [this] {
+            if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
+                m_state.paste(*pasted);
+                showLabels();
+                keys->refresh();
+            }
+        },
+        Commands::Keying::Entry);
     m_commands.typeKey(Qt::Key_Backspace, [this] {
         m_state.backspace();
         showLabels();

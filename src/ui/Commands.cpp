@@ -76,15 +76,15 @@ void Commands::connectChoice(QAbstractButton* choice, Handler handler) {
 void Commands::typeKey(Qt::Key key, QAbstractButton* button) { m_typed.emplace_back(key, button); }
 
 void Commands::typeKey(Qt::Key key, Handler handler) {
-    m_keyHandlers.push_back({key, QKeySequence::UnknownKey, std::move(handler)});
+    m_keyHandlers.push_back({key, QKeySequence::UnknownKey, std::move(handler), Keying::Entry});
 }
 
 void Commands::standardKey(QKeySequence::StandardKey key, QAbstractButton* button) {
     m_standard.emplace_back(key, button);
 }
 
-void Commands::standardKey(QKeySequence::StandardKey key, Handler handler) {
-    m_keyHandlers.push_back({0, key, std::move(handler)});
+void Commands::standardKey(QKeySequence::StandardKey key, Handler handler, Keying keying) {
+    m_keyHandlers.push_back({0, key, std::move(handler), keying});
 }
 
 void Commands::connect(QAction* entry, Handler handler) {
@@ -128,11 +128,11 @@ QAbstractButton* Commands::typedButton(const QKeyEvent& key) const {
     return nullptr;
 }
 
-const Commands::Handler* Commands::keyHandler(const QKeyEvent& key) const {
+const Commands::KeyHandler* Commands::keyHandler(const QKeyEvent& key) const {
     for (const KeyHandler& entry : m_keyHandlers) {
         const bool hit = entry.typed != 0 ? isTyped(key) && entry.typed == key.key()
                                           : matches(key, entry.standard);
-        if (hit) return &entry.handler;
+        if (hit) return &entry;
     }
     return nullptr;
 }
@@ -144,11 +144,11 @@ bool Commands::isCommand(QObject* object) const {
 }
 
 bool Commands::keyPressed(QObject* watched, const QKeyEvent& key) {
-    if (const Handler* handler = keyHandler(key)) {
+    if (const KeyHandler* handler = keyHandler(key)) {
         // Backspace repeats while held, as it does in every text field.
         if (key.isAutoRepeat() && key.key() != Qt::Key_Backspace) return true;
-        m_enterClicks = false;
-        run(*handler);
+        if (handler->keying == Keying::Entry) m_enterClicks = false;
+        run(handler->handler);
         return true;
     }
     QAbstractButton* typed = typedButton(key);

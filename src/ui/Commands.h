@@ -47,8 +47,9 @@ namespace quorvel {
 //   others it gives (Copy, Paste) and Backspace run a handler, under the rule.
 // - Return and the keypad's Enter click the focused button when it is a command; on a key of
 //   the window (a keypad's key, the calculator's) they do nothing, unless the window types them
-//   as a key of its own (the calculator's "="). After a typed key (a digit, a paste, Backspace)
-//   Enter clicks no command until the focus has moved to a control (Tab, Shift+Tab, a click):
+//   as a key of its own (the calculator's "="). After a typed key (a digit, a paste, Backspace;
+//   a copy keys nothing) Enter clicks no command until the focus has moved to a control (Tab,
+//   Shift+Tab, a click):
 //   a window opens with the focus on "&Quitter", and an amount typed then confirmed with Enter
 //   must not leave it. No button is a default, so Enter never reaches a button that does not
 //   have the focus; the message boxes are other windows and keep their own default button, and
@@ -67,6 +68,9 @@ QList<QKeySequence> desktopKeys(QKeySequence::StandardKey key);
 class Commands final : public QObject {
 public:
     using Handler = std::function<void()>;
+    // What the handler of a key does to the entry being keyed: a paste or Backspace keys it, and
+    // Enter then clicks no command until the focus moves; a copy leaves it, and Enter, as it was.
+    enum class Keying { Entry, Nothing };
 
     // Commands of `window`, which owns this object.
     explicit Commands(QWidget& window);
@@ -94,7 +98,7 @@ public:
     void standardKey(QKeySequence::StandardKey key, QAbstractButton* button);
     // The desktop's standard key pressed anywhere in the window runs `handler` under the rule
     // (Copy, Paste).
-    void standardKey(QKeySequence::StandardKey key, Handler handler);
+    void standardKey(QKeySequence::StandardKey key, Handler handler, Keying keying);
 
     // The handler under the rule, for the clicks a window wires itself (a keypad's keys, through
     // a button group): it takes the arguments of the signal it is connected to, or none.
@@ -125,7 +129,8 @@ private:
     bool keyPressed(QObject* watched, const QKeyEvent& key);
     bool keyReleased(QObject* watched, const QKeyEvent& key);
     QAbstractButton* typedButton(const QKeyEvent& key) const;
-    const Handler* keyHandler(const QKeyEvent& key) const;
+    struct KeyHandler;
+    const KeyHandler* keyHandler(const QKeyEvent& key) const;
     bool isCommand(QObject* object) const;
     static bool matches(const QKeyEvent& key, QKeySequence::StandardKey standard);
 
@@ -140,11 +145,12 @@ private:
         int typed;  // Qt::Key, or 0 for a standard key
         QKeySequence::StandardKey standard;
         Handler handler;
+        Keying keying;
     };
     std::vector<KeyHandler> m_keyHandlers;
     // The standard keys that click a command.
     std::vector<std::pair<QKeySequence::StandardKey, QPointer<QAbstractButton>>> m_standard;
-    // False from a typed key until the focus moves: Enter then clicks no command.
+    // False from a key that keys the entry until the focus moves: Enter then clicks no command.
     bool m_enterClicks = true;
 };
 

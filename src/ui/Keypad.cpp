@@ -84,15 +84,21 @@ void Keypad::refresh() {
 }
 
 void Keypad::takeEntryKeys(Commands& commands, const Figures& figures) {
-    commands.standardKey(QKeySequence::Copy, [this, &figures] {
-        if (!figures.copySelection()) copyFigure(m_keypad.Readout, m_keypad.separator());
-    });
-    commands.standardKey(QKeySequence::Paste, [this] {
-        if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
-            m_keypad.paste(*pasted);
-            refresh();
-        }
-    });
+    commands.standardKey(
+        QKeySequence::Copy,
+        [this, &figures] {
+            if (!figures.copySelection()) copyFigure(m_keypad.Readout, m_keypad.separator());
+        },
+        Commands::Keying::Nothing);
+    commands.standardKey(
+        QKeySequence::Paste,
+        [this] {
+            if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
+                m_keypad.paste(*pasted);
+                refresh();
+            }
+        },
+        Commands::Keying::Entry);
     commands.typeKey(Qt::Key_Backspace, [this] {
         m_keypad.backspace();
         refresh();

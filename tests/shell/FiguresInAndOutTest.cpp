@@ -588,7 +588,9 @@ TEST(EnterKey, AfterATypedEntryEnterLeavesNoWindow) {
                 test::type(*o.window, enter.key, enter.modifiers);
                 ASSERT_TRUE(o.open()) << "Enter after a paste";
                 EXPECT_TRUE(o.navigator.calls.empty());
+                // A copy keys nothing: Enter on the command the focus moved to still clicks it.
                 focusQuitter();
+                o.copy();
                 test::type(*o.window, enter.key, enter.modifiers);
                 EXPECT_EQ(o.navigator.calls, std::vector<std::string>{"showMain"});
             }
