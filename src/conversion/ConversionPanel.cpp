@@ -102,6 +102,15 @@ ConversionPanel::ConversionPanel(int basePosition, AppContext& context, Navigato
     // Connected once the opening is over: the opening's keypad comes before its rates, and the
     // first tick fills the rows from the rates just read.
     connect(keys, &Keypad::readoutChanged, this, &ConversionPanel::showEquivalents);
+    // The rows' figures would have their glyphs rasterised by the first key's paint; the first
+    // tick, after the opening's paint, does it once, off screen.
+    connect(
+        Timer1, &QTimer::timeout, this,
+        [this] {
+            warmGlyphs(valueLabels[0]->font(),
+                       QStringLiteral("0123456789") + qs(m_context.separator), devicePixelRatio());
+        },
+        Qt::SingleShotConnection);
 }
 
 void ConversionPanel::buildRows() {

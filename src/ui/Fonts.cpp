@@ -1,7 +1,11 @@
 // Font requests by family with a fallback.
 #include "ui/Fonts.h"
 
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
+#include <QWidget>
 
 namespace quorvel {
 
@@ -26,5 +30,40 @@ QFont uiFont(double pointSize, bool bold, bool underline) {
 }
 
 QFont defaultFont() { return uiFont(8.25); }
+
+namespace {
+
+// Text positions carry a fraction of a pixel, and the toolkit rasterises a glyph anew for each
+// quarter of a pixel it starts at. A widget, not an image: the glyphs a widget's paint asks for
+// are those of the desktop's antialiasing (subpixel on some desktops), an image's are grey.
+class GlyphSheet final : public QWidget {
+public:
+    GlyphSheet(const QFont& font, const QString& characters) : m_characters(characters) {
+        setFont(font);
+        const QFontMetrics metrics(font);
+        resize(metrics.horizontalAdvance(characters) + 4, metrics.height() + 2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        constexpr int Phases = 4;
+        QPainter painter(this);
+        const qreal baseline = fontMetrics().ascent() + 1;
+        for (int phase = 0; phase < Phases; ++phase)
+            painter.drawText(QPointF(1.0 + (phase + 0.5) / Phases, baseline), m_characters);
+    }
+
+private:
+    QString m_characters;
+};
+
+}  // namespace
+
+void warmGlyphs(const QFont& font, const QString& characters, qreal devicePixelRatio) {
+    GlyphSheet sheet(font, characters);
+    QImage scratch(sheet.size() * devicePixelRatio, QImage::Format_RGB32);
+    scratch.setDevicePixelRatio(devicePixelRatio);
+    sheet.render(&scratch);
+}
 
 }  // namespace quorvel

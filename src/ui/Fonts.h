@@ -16,4 +16,9 @@ int pixelSize(double pointSize);
 // The "MS Sans Serif" 8.25 pt of buttons left in the default font.
 QFont defaultFont();
 
+// Draws `characters` in `font` off screen, once at each quarter-pixel phase the toolkit places
+// glyphs at, in a widget's paint at `devicePixelRatio`, so that a window's later paints find
+// them rasterised in the glyph format of the desktop's own widgets.
+void warmGlyphs(const QFont& font, const QString& characters, qreal devicePixelRatio);
+
 }  // namespace quorvel
