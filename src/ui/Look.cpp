@@ -12,6 +12,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -94,9 +95,11 @@ const QPalette& lightPalette() {
 // Fusion draws a push button's bevel whole into a picture of its own and copies that picture into
 // the window; with Qt's pixmap cache off (Application.cpp) it does so for every button it paints,
 // though a keypad's twelve keys share one size and one look. A picture drawn here is kept until
-// the event loop turns again, so the rest of that paint copies it: nothing stays resident between
-// two paints. The picture is Fusion's own, drawn onto a clear one of the same size, so every
-// pixel is what Fusion would have put there.
+// the event loop turns again, so the rest of that paint copies it. A key's few looks (up, held
+// down, focused) stay longer, a dozen small pictures at most, since a key clicked draws its bevel
+// twice, held and released: a few kilobytes against two bevels drawn anew on every key. The
+// picture is Fusion's own, drawn onto a clear one of the same size, so every pixel is what Fusion
+// would have put there.
 class BevelPictures {
 public:
     // The pictures go when the event loop next turns, or with owner.
@@ -125,6 +128,14 @@ public:
                 return true;
             }
         }
+        for (auto kept = m_keys.begin(); kept != m_keys.end(); ++kept) {
+            if (kept->first == key) {
+                // The most recently used goes last, so the oldest look is the one dropped.
+                std::rotate(kept, kept + 1, m_keys.end());
+                painter.drawPixmap(option.rect.topLeft(), m_keys.back().second);
+                return true;
+            }
+        }
 
         QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(0);
@@ -134,9 +145,15 @@ public:
             QPainter into(&image);
             draw(&atOrigin, &into);
         }
-        if (m_pictures.empty()) QTimer::singleShot(0, &m_owner, [this] { m_pictures.clear(); });
-        m_pictures.emplace_back(key, QPixmap::fromImage(std::move(image)));
-        painter.drawPixmap(option.rect.topLeft(), m_pictures.back().second);
+        QPixmap picture = QPixmap::fromImage(std::move(image));
+        painter.drawPixmap(option.rect.topLeft(), picture);
+        if (option.rect.width() <= KeySide && option.rect.height() <= KeySide) {
+            if (m_keys.size() == KeptKeys) m_keys.erase(m_keys.begin());
+            m_keys.emplace_back(key, std::move(picture));
+        } else {
+            if (m_pictures.empty()) QTimer::singleShot(0, &m_owner, [this] { m_pictures.clear(); });
+            m_pictures.emplace_back(key, std::move(picture));
+        }
         return true;
     }
 
@@ -155,9 +172,14 @@ private:
     // A keypad's key is 29 by 29 pixels and a panel's buttons 81 by 25; a large bevel is drawn
     // once a window anyway.
     static constexpr int MaxPixels = 64 * 64;
+    // The keys of the panels, the calculator and the rate editor are 29 pixels square; the main
+    // window's buttons are wider.
+    static constexpr int KeySide = 48;
+    static constexpr std::size_t KeptKeys = 12;
 
     QObject& m_owner;
-    std::vector<std::pair<Key, QPixmap>> m_pictures;
+    std::vector<std::pair<Key, QPixmap>> m_pictures;  // until the event loop turns
+    std::vector<std::pair<Key, QPixmap>> m_keys;      // the keys' looks, oldest first
 };
 
 // Fusion with the light palette, whatever colours the desktop's theme offers, and with the

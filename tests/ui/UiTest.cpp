@@ -210,6 +210,7 @@ TEST(Flags, TheIconHoldsTheEuropeanFlagAtTheSizesOfTitleAndTaskBars) {
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <numeric>
 
 #include "ui/QtDialogs.h"
 
@@ -278,6 +279,59 @@ TEST(Bevels, EveryButtonShowsFusionsOwnBevelWhenTheyShareOnePaint) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const QRect band(0, 40 * static_cast<int>(k), drawn.width(), 40);
         EXPECT_EQ(drawn.copy(band), expected.copy(band)) << cases[k].what;
+    }
+}
+
+// A key's looks outlive the paint that drew them; each one copied in a later paint, after other
+// looks have come and some have gone, must still be Fusion's own for its state, palette and size.
+TEST(Bevels, AKeysBevelFromAnEarlierPaintIsFusionsOwn) {
+    QPalette other = QApplication::palette();
+    other.setColor(QPalette::Button, QColor(0x90, 0x40, 0x40));
+    const QStyle::State up = QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_Active;
+    const QStyle::State down = QStyle::State_Enabled | QStyle::State_Sunken | QStyle::State_Active;
+    struct Look {
+        QStyle::State state;
+        QSize size;
+        bool otherPalette;
+    };
+    // More looks than are kept, so that the first ones have gone when they come back.
+    std::vector<Look> looks;
+    for (const QSize size : {QSize(29, 29), QSize(36, 36), QSize(48, 20)}) {
+        for (const QStyle::State state :
+             {up, down, up | QStyle::State_HasFocus, down | QStyle::State_HasFocus,
+              up | QStyle::State_MouseOver}) {
+            looks.push_back({state, size, false});
+        }
+    }
+    looks.push_back({up, {29, 29}, true});
+    looks.push_back({down, {29, 29}, true});
+
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_TRUE(fusion);
+    const auto paintOne = [&](const QStyle& style, const Look& look) {
+        QImage sheet(60, 60, QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        QStyleOptionButton option;
+        option.state = look.state;
+        option.palette = look.otherPalette ? other : QApplication::palette();
+        option.rect = QRect(QPoint(3, 5), look.size);
+        style.drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter);
+        return sheet;
+    };
+
+    // Each look in a paint of its own, the event loop turning between them; then all of them
+    // again, last first, and once more in the first order.
+    std::vector<std::size_t> order(looks.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<std::size_t> rounds = order;
+    rounds.insert(rounds.end(), order.rbegin(), order.rend());
+    rounds.insert(rounds.end(), order.begin(), order.end());
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        const Look& look = looks[rounds[round]];
+        SCOPED_TRACE(testing::Message() << "paint " << round << ", look " << rounds[round]);
+        EXPECT_EQ(paintOne(*QApplication::style(), look), paintOne(*fusion, look));
+        QCoreApplication::processEvents();
     }
 }
 
