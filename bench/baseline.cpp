@@ -24,6 +24,9 @@
 //                       explanation, the keys' and buttons' captions) in its fonts (Liberation
 //                       Sans at 10 and 12 pixels, the first window in the 10 pixels already):
 //                       Qt's own cost of laying out and drawing them.
+//                       With --rows too, the "1" key also gives 19 framed labels, where a
+//                       panel has its value labels, new texts in the same event: Qt's own cost
+//                       of what a panel's digit draws.
 // QUORVEL_BENCH_QUIT_AFTER_MS=N in the environment quits N ms after the first window is shown,
 // so a smoke test can start each one and see it end.
 #include <QApplication>
@@ -104,6 +107,7 @@ bool g_panelControls = false;
 bool g_instant = false;
 bool g_editorControls = false;
 bool g_editorTexts = false;
+bool g_rows = false;
 
 // The rate editor's client area.
 constexpr int EditorWidthTwips = 6465;
@@ -272,12 +276,13 @@ void addSwitch(QWidget* window) {
         QObject::connect(menu->addAction(QStringLiteral("&Euro")), &QAction::triggered, window,
                          switchWindow);
         auto* conversion = new InstantButton(QStringLiteral("C&onversion"), window);
-        conversion->setGeometry(twipsRect(1800, 6240, 1215, 375));
+        // With --rows, right of the rows, which would cover them.
+        conversion->setGeometry(twipsRect(g_rows ? 3480 : 1800, 6240, 1215, 375));
         conversion->setAutoDefault(false);
         QObject::connect(conversion, &QPushButton::clicked, menu,
                          [menu] { menu->exec(QCursor::pos()); });
         auto* update = new InstantButton(QStringLiteral("&Mise à jour"), window);
-        update->setGeometry(twipsRect(3180, 6240, 1215, 375));
+        update->setGeometry(twipsRect(g_rows ? 5040 : 3180, 6240, 1215, 375));
         update->setAutoDefault(false);
         if (g_editorControls)
             QObject::connect(update, &QPushButton::clicked, window, [window] {
@@ -294,6 +299,24 @@ void addSwitch(QWidget* window) {
         one->setAutoDefault(false);
         QObject::connect(one, &QPushButton::clicked, readout,
                          [readout] { readout->setText(readout->text() + QLatin1Char('1')); });
+        if (g_rows) {
+            // Framed, right-aligned labels of a panel's value labels' places, each showing the
+            // readout's number times a factor of its own, so every key changes all 19.
+            for (int k = 0; k < 19; ++k) {
+                auto* row = new QLabel(window);
+                row->setGeometry(twipsRect(2040, 360 * k, 1335, 315));
+                row->setFrameStyle(QFrame::Box | QFrame::Plain);
+                row->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                const double factor = 1.0 + 0.37 * (k + 1);
+                QObject::connect(one, &QPushButton::clicked, row, [readout, row, factor] {
+                    const double amount = QString(readout->text())
+                                              .replace(QLatin1Char(','), QLatin1Char('.'))
+                                              .toDouble();
+                    row->setText(QString::number(amount * factor, 'g', 12)
+                                     .replace(QLatin1Char('.'), QLatin1Char(',')));
+                });
+            }
+        }
         one->setFocus();
     }
     auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), window);
@@ -314,6 +337,7 @@ int main(int argc, char* argv[]) {
     g_panelControls = QCoreApplication::arguments().contains(QStringLiteral("--panel-controls"));
     g_instant = QCoreApplication::arguments().contains(QStringLiteral("--instant"));
     g_editorTexts = QCoreApplication::arguments().contains(QStringLiteral("--editor-texts"));
+    g_rows = QCoreApplication::arguments().contains(QStringLiteral("--rows"));
     // The first window in the editor's font too, which is then loaded before the key, as the
     // program's main window has it loaded.
     if (g_editorTexts) QApplication::setFont(editorFont(10));
