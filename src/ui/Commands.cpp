@@ -76,7 +76,8 @@ void Commands::connectChoice(QAbstractButton* choice, Handler handler) {
 void Commands::typeKey(Qt::Key key, QAbstractButton* button) { m_typed.emplace_back(key, button); }
 
 void Commands::typeKey(Qt::Key key, Handler handler) {
-    m_keyHandlers.push_back({key, QKeySequence::UnknownKey, std::move(handler), Keying::Entry});
+    m_keyHandlers.push_back(
+        {key, QKeySequence::UnknownKey, std::move(handler), Keying::Entry, /*repeats=*/true});
 }
 
 void Commands::standardKey(QKeySequence::StandardKey key, QAbstractButton* button) {
@@ -84,7 +85,7 @@ void Commands::standardKey(QKeySequence::StandardKey key, QAbstractButton* butto
 }
 
 void Commands::standardKey(QKeySequence::StandardKey key, Handler handler, Keying keying) {
-    m_keyHandlers.push_back({0, key, std::move(handler), keying});
+    m_keyHandlers.push_back({0, key, std::move(handler), keying, /*repeats=*/false});
 }
 
 void Commands::connect(QAction* entry, Handler handler) {
@@ -145,8 +146,7 @@ bool Commands::isCommand(QObject* object) const {
 
 bool Commands::keyPressed(QObject* watched, const QKeyEvent& key) {
     if (const KeyHandler* handler = keyHandler(key)) {
-        // Backspace repeats while held, as it does in every text field.
-        if (key.isAutoRepeat() && key.key() != Qt::Key_Backspace) return true;
+        if (key.isAutoRepeat() && !handler->repeats) return true;
         if (handler->keying == Keying::Entry) m_enterClicks = false;
         run(handler->handler);
         return true;

@@ -92,7 +92,8 @@ public:
 
     // `key` typed anywhere in the window clicks `button`, one of its on-screen keys.
     void typeKey(Qt::Key key, QAbstractButton* button);
-    // `key` typed anywhere in the window runs `handler` under the rule (Backspace).
+    // `key` typed anywhere in the window runs `handler` under the rule, and again while it is
+    // held, as an erasing key repeats in every text field (Backspace).
     void typeKey(Qt::Key key, Handler handler);
     // The desktop's standard key pressed anywhere in the window clicks the command `button`.
     void standardKey(QKeySequence::StandardKey key, QAbstractButton* button);
@@ -146,6 +147,7 @@ private:
         QKeySequence::StandardKey standard;
         Handler handler;
         Keying keying;
+        bool repeats;  // runs again while held
     };
     std::vector<KeyHandler> m_keyHandlers;
     // The standard keys that click a command.

@@ -675,6 +675,23 @@ TEST(ConversionPanel, TypedAmountsGiveTheTextsOfTheirClicksInBothSeparators) {
     }
 }
 
+// Held down, Backspace goes on erasing, as in a text field, where a digit clicks once.
+TEST(ConversionPanel, AHeldBackspaceGoesOnErasing) {
+    OpenPanel open(FFR);
+    ConversionPanel& panel = *open.window;
+    panel.show();
+    test::activate(panel);
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4})
+        QTest::keyClick(panel.windowHandle(), key);
+    QTest::keyPress(panel.windowHandle(), Qt::Key_Backspace);
+    for (int i = 0; i < 2; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+    }
+    QTest::keyRelease(panel.windowHandle(), Qt::Key_Backspace);
+    EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("1,"));
+}
+
 // Held down, a typed key clicks once, as Space does; a key typed behind the print sheet does
 // nothing, as a click there does.
 TEST(ConversionPanel, AHeldKeyClicksOnceAndNoKeyActsBehindTheSheet) {
