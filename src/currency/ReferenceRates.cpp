@@ -470,6 +470,7 @@ private:
         if (localName(element) == "Cube")
             if (auto refused = cube(attributes)) return refused;
         if (selfClosing) {
+            if (m_open.empty()) m_rootClosed = true;
             if (m_dayDepth && m_open.size() == *m_dayDepth) {
                 m_dayDepth.reset();
                 return m_days.end();
