@@ -316,6 +316,10 @@ TEST(ReferenceRatesTest, RefusesEachBadFileWithItsReason) {
          RefusalCause::NotReferenceFile,
          "Ce fichier n'est pas un fichier de cours de la BCE. Sa ligne 1 ne suit pas le format "
          "des fichiers de la BCE."},
+        {"a CSV header with a field that is no code, after blank lines",
+         "\r\n\n" + replaced(DailyCsv, "CZK", "czk"), RefusalCause::NotReferenceFile,
+         "Ce fichier n'est pas un fichier de cours de la BCE. Sa ligne 3 ne suit pas le format "
+         "des fichiers de la BCE."},
         {"a CSV row with a field too many", replaced(HistoryCsv, "1.5998,\n", "1.5998,1.1,\n"),
          RefusalCause::NotReferenceFile,
          "Ce fichier n'est pas un fichier de cours de la BCE. Sa ligne 3 ne suit pas le format "
