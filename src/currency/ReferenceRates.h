@@ -64,7 +64,7 @@ ReferenceReading readReferenceRates(std::string_view bytes, CalendarDay today);
 
 // The general sentence of a cause, for a caller that refuses a file before reading it (TooLarge,
 // when it sees the size first). readReferenceRates gives these very sentences for Empty, TooLarge
-// and Truncated; for the other causes it says more (the currency, the day, the line).
+// and Truncated; for the other causes it may say more (the currency, the day, the line).
 ReferenceRefusal refusalOf(RefusalCause cause);
 
 // A rate per euro as the file writes it ("185.24"), turned into units of `quotationUnit` (1, 10,
