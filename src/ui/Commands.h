@@ -24,8 +24,8 @@ namespace quorvel {
 //
 // - The window is shown. The window system still delivers a click it queued before the window
 //   closed or hid itself (the second half of a fast double click): a closed window opens no
-//   second window, and a panel or the editor behind the print sheet (hidden, or marked with
-//   behindSheet() before the sheet opens) keeps its state.
+//   second window, and a panel or the editor behind the print sheet (hidden by
+//   Navigator::coverWithSheet) keeps its state.
 // - No other command of the window is running. A command's box (the editor's quit question, a
 //   failed save's report) or popup (the main window's choices) runs an event loop of its own, in
 //   which the window's timers still fire: a click that lands then would run a second handler of
@@ -117,9 +117,6 @@ public:
     // nothing when the popup was dismissed, or when the window has meanwhile closed or hidden.
     QAction* choose(QMenu& popup);
 
-    // The window gives way to the print sheet: its commands do nothing until it shows again.
-    void behindSheet() { m_behindSheet = true; }
-
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -136,7 +133,6 @@ private:
     static bool matches(const QKeyEvent& key, QKeySequence::StandardKey standard);
 
     QWidget& m_window;
-    bool m_behindSheet = false;
     int m_running = 0;
     // The window's typed keys, and its command buttons (those that Enter clicks).
     std::vector<std::pair<int, QPointer<QAbstractButton>>> m_typed;
