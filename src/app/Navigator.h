@@ -25,9 +25,13 @@ public:
     // the rate editor.
     virtual void replaceWithEditor(QWidget& current) = 0;
 
+    // How an opener gives way to its print sheet: a panel hides before the sheet shows, the rate
+    // editor once the sheet is shown.
+    enum class Cover { HideFirst, SheetFirst };
     // Hides `opener`, which keeps its state, and shows the print sheet for the record already
-    // filled in its place.
-    virtual void coverWithSheet(QWidget& opener) = 0;
+    // filled in its place, in the opener's order. Hidden, the opener runs no command (the rule of
+    // ui/Commands) until the sheet shows it again.
+    virtual void coverWithSheet(QWidget& opener, Cover order) = 0;
     // Makes the sheet's opener visible again, as it was left, and closes `sheet`.
     virtual void uncover(QWidget& sheet) = 0;
 

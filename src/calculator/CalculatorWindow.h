@@ -49,8 +49,6 @@ public:
     // "&Quitter": closes the calculator and brings back the main window.
     void onCmdQuitterClicked();
 
-    int WindowCentred = 0;
-
 private:
     void buildKeys();
     void buildDisplays();
@@ -98,6 +96,7 @@ private:
     CalculatorReports m_reports;
     AmountKeypad m_keypad;
     CalculatorEngine m_engine;
+    int WindowCentred = 0;  // 1 once the load sequence has centred the window, until Quitter
 };
 
 }  // namespace quorvel

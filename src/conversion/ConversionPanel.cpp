@@ -247,8 +247,7 @@ void ConversionPanel::showEquivalents() {
 void ConversionPanel::onCmdImprimerClicked() {
     // The sheet's rows follow the panel's own row order.
     fillPrintRequest(m_context.printRequest, m_settings.openerId, m_shownTexts);
-    m_commands.behindSheet();
-    m_navigator.coverWithSheet(*this);
+    m_navigator.coverWithSheet(*this, Navigator::Cover::HideFirst);
 }
 
 void ConversionPanel::onCmdQuitterClicked() {

@@ -54,15 +54,12 @@ private:
     std::array<RateEntry, RateCount> m_entries{};
 };
 
-// Fills positions 1..19 from "Change.txt" in `folder`. Every step stands on its own: opening the
-// file, each of the nineteen reads, closing. Returns the failures in the order they happened:
-// a missing file gives FileNotFound then nineteen BadFileNumber; a "Change.txt" that exists but
-// is no readable file (a folder, a pipe, no permission) gives PathAccess then nineteen
+// Fills positions 1..19 from "Change.txt" in `folder` and returns the failures in the order they
+// happened: a missing file gives FileNotFound then nineteen BadFileNumber; a "Change.txt" that is
+// no readable file (a folder, a pipe, no permission) gives PathAccess then nineteen
 // BadFileNumber; each read beyond the end of the file gives InputPastEnd. A failed read leaves
-// its entry as it was. A field ends at a comma or a line end (CR LF, LF or CR); blanks before it
-// are skipped; it is read with "." as separator whatever the locale (parseFileNumber). An empty
-// field gives an empty entry; any other field that is not a number, or longer than 64 KiB, gives
-// Unusable. Fields beyond the last one asked for are not read.
+// its entry as it was; an empty field gives an empty entry, any other that is not a number
+// Unusable. (How fields are read: docs/architecture.md, "The rates file".)
 std::vector<Failure> LoadRates(RateStore& store, const std::filesystem::path& folder = ".");
 
 // Reads fields 1..n (n = 1, 2 or 3) and stores only field n, in position n; the fields before it
@@ -71,36 +68,22 @@ std::vector<Failure> LoadRates(RateStore& store, const std::filesystem::path& fo
 std::vector<Failure> LoadRate(RateStore& store, int n, const std::filesystem::path& folder = ".");
 
 // What a save writes: the nineteen texts in position order, and which of them the caller keyed
-// (changed since it filled them from the store). A row not keyed gives way to a value that another
-// program (another copy of this one, an editor, a script) wrote into the file since the store read
-// it: `fileText` gives the text such a value is written and shown as (it may be left empty when
-// every row is keyed).
+// (changed since it filled them from the store). A row not keyed gives way to a value another
+// program wrote into the file since the store read it, written as `fileText` gives it (which may
+// be left empty when every row is keyed).
 struct RatesToSave {
     std::array<std::string, RateCount> texts;
     std::array<bool, RateCount> keyed{};
     std::function<std::string(const RateEntry&)> fileText;
 };
 
-// Saves the rates as "Change.txt" in `folder`: nineteen texts joined by CR LF, followed by one
-// more CR LF, byte for byte. First the file is read again, as LoadRates reads it, into a copy of
-// the store, which holds what the file held when it was last read or saved: every row whose value
-// differs there (a number, empty, or no number) changed in the file meanwhile, and unless the
-// caller keyed it, it keeps the file's value, written as `fileText` gives it. A keyed row is
-// written as keyed, whatever the file holds; so is every row when the file holds what the store
-// read, or cannot be read (missing, no regular file, shorter). So a save never throws away a
-// change it did not see.
-// The file is replaced atomically (replaceFile): after any failure or crash the old file is
-// whole, and saves made at the same moment by other programs each leave a whole file. Another
-// copy of this program saving at the same moment waits on the folder's lock (FolderLock) until
-// this save is done, so each keeps the other's rows. A read-only "Change.txt" still refuses the
-// save; a "Change.txt" that is a link is saved through it; a folder, a named pipe, a socket or a
-// device in its place (itself or at the end of the links) is refused without waiting and left as
-// it is.
-// On success every entry becomes a SavedText of the text written and nothing is returned. On
-// failure the file and the store are unchanged (so the editor's C key does not show unsaved texts
-// as saved) and the failure is returned, so the caller keeps its unsaved mark: DiskFull,
-// PermissionDenied or PathAccess as replaceFile gives them; PathAccess also for a writer that
-// threw.
+// Saves the rates as "Change.txt" in `folder`: each of the nineteen texts followed by CR LF, byte
+// for byte, except the rows not keyed that another program changed in the file meanwhile, which
+// keep the file's value. The old file stays whole whatever happens to the save. On success every
+// entry becomes a SavedText of the text written and nothing is returned. On failure the file and
+// the store are unchanged (so the editor's C key does not show unsaved texts as saved) and the
+// failure is returned, so the caller keeps its unsaved mark: DiskFull, PermissionDenied or
+// PathAccess (also for a writer that threw). (How: docs/architecture.md, "The rates file".)
 std::optional<Failure> SaveRates(RateStore& store, const RatesToSave& rates,
                                  const std::filesystem::path& folder = ".",
                                  const ReplacementSeams& seams = {});

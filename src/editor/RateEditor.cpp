@@ -230,8 +230,7 @@ void RateEditor::onCmdEnregistrerClicked() { save(); }
 
 void RateEditor::onCmdImprimerClicked() {
     fillPrintRequest(m_context.printRequest, Opener::Miseajour, m_state.labelTexts);
-    m_commands.behindSheet();
-    m_navigator.coverWithSheet(*this);
+    m_navigator.coverWithSheet(*this, Navigator::Cover::SheetFirst);
 }
 
 void RateEditor::onCmdQuitterClicked() {

@@ -99,9 +99,9 @@ void AppNavigator::replaceWithEditor(QWidget& current) {
              [this] { adopt(new RateEditor(m_context, *this)); });
 }
 
-void AppNavigator::coverWithSheet(QWidget& opener) {
-    const Order order = qobject_cast<RateEditor*>(&opener) ? Order::NextFirst : Order::CurrentFirst;
-    handOver(opener, Leaving::Hide, order, [this, &opener] {
+void AppNavigator::coverWithSheet(QWidget& opener, Cover order) {
+    const Order sheetOrder = order == Cover::SheetFirst ? Order::NextFirst : Order::CurrentFirst;
+    handOver(opener, Leaving::Hide, sheetOrder, [this, &opener] {
         m_opener = &opener;
         adopt(new PrintSheet(m_context, *this));
     });

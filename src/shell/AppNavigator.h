@@ -23,7 +23,7 @@ public:
     void replaceWithPanel(QWidget& current, int basePosition) override;
     void replaceWithCalculator(QWidget& current) override;
     void replaceWithEditor(QWidget& current) override;
-    void coverWithSheet(QWidget& opener) override;
+    void coverWithSheet(QWidget& opener, Cover order) override;
     void uncover(QWidget& sheet) override;
     void quit() override;
 

@@ -2,6 +2,7 @@
 #include "shell/MainWindow.h"
 
 #include <QStringList>
+#include <optional>
 
 #include "currency/CurrencyTable.h"
 #include "ui/Controls.h"
@@ -108,28 +109,14 @@ void MainWindow::wire() {
 void MainWindow::onLoad() { centreOnScreen(*this, m_context.screen); }
 
 void MainWindow::onCmdConversionClicked() {
-    MenuHost& menus = m_menus();
     // One popup at a time, and one tool window chosen.
-    QAction* chosen = m_commands.choose(*menus.mnuConversion);
-    if (chosen == menus.mnuEuro)
-        onConversionItem(EUR);
-    else if (chosen == menus.mnuFranc)
-        onConversionItem(FFR);
-    else if (chosen == menus.mnuDollar)
-        onConversionItem(USD);
-    else if (chosen == menus.mnuMark)
-        onConversionItem(DEM);
+    if (const std::optional<int> base = m_menus().chooseConversion(m_commands))
+        onConversionItem(*base);
 }
 
 void MainWindow::onCmdCalculetteClicked() {
-    MenuHost& menus = m_menus();
-    QAction* chosen = m_commands.choose(*menus.mnuCalculette);
-    if (chosen == menus.mnuFFR)
-        onCalculetteItem(CalcTarget::Franc);
-    else if (chosen == menus.mnuUSD)
-        onCalculetteItem(CalcTarget::Dollar);
-    else if (chosen == menus.mnuDEM)
-        onCalculetteItem(CalcTarget::Mark);
+    if (const std::optional<CalcTarget> target = m_menus().chooseCalculette(m_commands))
+        onCalculetteItem(*target);
 }
 
 void MainWindow::onConversionItem(int basePosition) {

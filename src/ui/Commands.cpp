@@ -92,7 +92,7 @@ void Commands::connect(QAction* entry, Handler handler) {
     QObject::connect(entry, &QAction::triggered, this, guarded(std::move(handler)));
 }
 
-bool Commands::accepts() const { return m_window.isVisible() && !m_behindSheet && m_running == 0; }
+bool Commands::accepts() const { return m_window.isVisible() && m_running == 0; }
 
 void Commands::run(const Handler& handler) {
     if (!accepts()) return;
@@ -110,7 +110,7 @@ QAction* Commands::choose(QMenu& popup) {
         const HeldClicks held(&popup);
         chosen = popup.exec(QCursor::pos());
     }
-    return m_window.isVisible() && !m_behindSheet ? chosen : nullptr;
+    return m_window.isVisible() ? chosen : nullptr;
 }
 
 void Commands::takeKeys() {
@@ -190,7 +190,6 @@ bool Commands::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_window) {
         switch (event->type()) {
             case QEvent::Show:
-                m_behindSheet = false;
                 // Every button exists once the window is shown, the keypads' among them.
                 takeKeys();
                 return false;

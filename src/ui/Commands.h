@@ -17,54 +17,18 @@ class QWidget;
 
 namespace quorvel {
 
-// Every push button, check box, option button and menu entry of a window is connected through one
-// Commands object, made by the window for itself (the keys of a keypad through the Keypad, which
-// uses it); no window connects their signals itself (tests/ui/WiringTest). Command buttons, menu
-// entries and on-screen keys run their handlers under one rule:
-//
-// - The window is shown. The window system still delivers a click it queued before the window
-//   closed or hid itself (the second half of a fast double click): a closed window opens no
-//   second window, and a panel or the editor behind the print sheet (hidden, or marked with
-//   behindSheet() before the sheet opens) keeps its state.
-// - No other command of the window is running. A command's box (the editor's quit question, a
-//   failed save's report) or popup (the main window's choices) runs an event loop of its own, in
-//   which the window's timers still fire: a click that lands then would run a second handler of
-//   the window under the first one. It is dropped.
-// - Option buttons and check boxes are the exception: see connectChoice().
-// - Clicks started before a box or popup opened wait until it has closed: HeldClicks, which every
-//   message box and the popups of choose() put up for as long as they are open.
-//
-// The keyboard, once the window is shown:
-//
-// - A typed key that the window gives an on-screen key (typeKey(): the digits, the decimal key,
-//   Escape for C...) clicks that key, whatever control of the window has the focus, as its
-//   access key does: the click runs at once, under the rule, and the key then shows pressed for
-//   a moment. Shift and the numeric keypad make no difference (a French keyboard gives its
-//   digits with Shift); with Ctrl, Alt or Meta the key is not typed but a shortcut. Held down,
-//   a key clicks once, as Space does.
-// - The desktop's standard keys (QKeySequence::StandardKey: Close, Quit, Print, Save, Cancel)
-//   click the command button the window gives them (standardKey()), as an access key does; the
-//   others it gives (Copy, Paste) and Backspace run a handler, under the rule.
-// - Return and the keypad's Enter click the focused button when it is a command; on a key of
-//   the window (a keypad's key, the calculator's) they do nothing, unless the window types them
-//   as a key of its own (the calculator's "="). After a typed key (a digit, a paste, Backspace;
-//   a copy keys nothing) Enter clicks no command until the focus has moved to a control (Tab,
-//   Shift+Tab, a click):
-//   a window opens with the focus on "&Quitter", and an amount typed then confirmed with Enter
-//   must not leave it. No button is a default, so Enter never reaches a button that does not
-//   have the focus; the message boxes are other windows and keep their own default button, and
-//   a key typed while one is open is the box's.
-// - Space clicks the focused button, as Qt has it.
-// - An access key (Alt and the underlined letter) clicks its button at once; the button then
-//   shows pressed for a moment. Qt would show the pressed look first and click only 100 ms later,
-//   which delays every window switch. A letter shared by two buttons only moves the focus, as Qt
-//   has it. The letters of menus and popups trigger their entries at once already.
-// - A popup leaves the focused button as it looks: the focus stays on it while the popup has the
-//   keys, so the repaint Qt asks for when the popup opens and closes is skipped.
 // The desktop's keys for a standard key; where the desktop gives none for Quit (a desktop whose
 // programs quit by closing their windows), Ctrl+Q, as the common shortcut tables have it.
 QList<QKeySequence> desktopKeys(QKeySequence::StandardKey key);
 
+// Every push button, check box, option button and menu entry of a window is connected through one
+// Commands object, made by the window for itself (the keys of a keypad through the Keypad, which
+// uses it); no window connects their signals itself (tests/ui/WiringTest). A command runs its
+// handler only while its window is shown and no other command of the window runs (a box or popup
+// runs an event loop of its own); clicks started before a box or popup opened wait until it has
+// closed (HeldClicks). Typed keys, the desktop's standard keys, Enter and access keys click their
+// buttons at once under the same rule; Enter clicks no command after a typed key until the focus
+// moves. The rule and the keys in full: docs/architecture.md, "How things travel".
 class Commands final : public QObject {
 public:
     using Handler = std::function<void()>;
@@ -117,9 +81,6 @@ public:
     // nothing when the popup was dismissed, or when the window has meanwhile closed or hidden.
     QAction* choose(QMenu& popup);
 
-    // The window gives way to the print sheet: its commands do nothing until it shows again.
-    void behindSheet() { m_behindSheet = true; }
-
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -136,7 +97,6 @@ private:
     static bool matches(const QKeyEvent& key, QKeySequence::StandardKey standard);
 
     QWidget& m_window;
-    bool m_behindSheet = false;
     int m_running = 0;
     // The window's typed keys, and its command buttons (those that Enter clicks).
     std::vector<std::pair<int, QPointer<QAbstractButton>>> m_typed;

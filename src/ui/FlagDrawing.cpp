@@ -1,4 +1,4 @@
-// Drawing of the flags, the emblem and the window icon from the flags' SVG files.
+// Drawing of the flags, the emblem, the window icon and the package's icon from SVG files.
 #include "ui/FlagDrawing.h"
 
 #include <QPainter>
@@ -47,6 +47,10 @@ QImage drawEmblem(const QByteArray& euFlagSvg, int ratio) {
 
 QImage drawIcon(const QByteArray& euFlagSvg, int side) {
     return render(euFlagSvg, 1, side, false, 1.0);
+}
+
+QImage drawSquare(const QByteArray& squareSvg, int side) {
+    return render(squareSvg, 1, side, true, 1.0);
 }
 
 }  // namespace quorvel

@@ -1,4 +1,4 @@
-// Drawing of the flags, the emblem and the window icon from the flags' SVG files.
+// Drawing of the flags, the emblem, the window icon and the package's icon from SVG files.
 #pragma once
 
 #include <QByteArray>
@@ -20,5 +20,9 @@ QImage drawEmblem(const QByteArray& euFlagSvg, int ratio);
 // The window icon from the European flag's SVG: the whole flag (4:3) centred on a transparent
 // square of side pixels. A null image when the SVG cannot be read.
 QImage drawIcon(const QByteArray& euFlagSvg, int side);
+
+// A square drawing (the package's icon, the flag already centred on its square page) filling a
+// transparent square of side pixels. A null image when the SVG cannot be read.
+QImage drawSquare(const QByteArray& squareSvg, int side);
 
 }  // namespace quorvel

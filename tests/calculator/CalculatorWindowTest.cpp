@@ -319,7 +319,6 @@ TEST(CalculatorWindow, StaysWhereTheUserMovedItUntilQuitter) {
     const QSize outer = w.size();
     EXPECT_EQ(w.frameGeometry().topLeft(),
               QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
-    EXPECT_EQ(w.WindowCentred, 1);
 
     const QPoint moved(17, 33);
     w.move(moved);
@@ -331,10 +330,13 @@ TEST(CalculatorWindow, StaysWhereTheUserMovedItUntilQuitter) {
     EXPECT_EQ(w.pos(), moved) << "a currency entry";
 
     test::child<QAction>(w, "cmdQuitter")->trigger();
-    EXPECT_EQ(w.WindowCentred, 0);
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(test::child<QTimer>(w, "Timer1")->isActive());
     EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
+    // Quitter ends the opening: a load sequence after it centres the window again (on the
+    // hidden window's outer size, which the window system no longer reports exactly).
+    w.onLoad();
+    EXPECT_NE(w.pos(), moved) << "the load sequence after Quitter";
 }
 
 TEST(CalculatorWindow, TheMainWindowsPopupSetsTheTargetBeforeTheCalculatorLoads) {

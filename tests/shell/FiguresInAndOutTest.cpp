@@ -26,6 +26,7 @@
 #include "shell/MenuHost.h"
 #include "support/FakeServices.h"
 #include "support/NestingDialogs.h"
+#include "support/OpenWindow.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
 #include "support/WindowTesting.h"
@@ -54,35 +55,28 @@ const char* name(Kind kind) {
 
 // A window of that kind opened on a fresh context (FFR 6.5 per euro), shown and active, as the
 // Navigator opens it: with the focus where its opening puts it.
-struct Opened {
+struct Opened : test::OpenWindow<QWidget> {
     explicit Opened(Kind kind, const std::string& sep = ",",
                     const std::string& rates = test::ratesFileWith({{FFR, "6.5"}}))
-        : t(sep) {
-        t.folder.write(rates);
+        : OpenWindow(sep, rates) {
         t.context.calcTarget = CalcTarget::Franc;
         switch (kind) {
             case Kind::EuroPanel:
-                window = new ConversionPanel(EUR, t.context, navigator);
+                open<ConversionPanel>(EUR);
                 break;
             case Kind::FrancPanel:
-                window = new ConversionPanel(FFR, t.context, navigator);
+                open<ConversionPanel>(FFR);
                 break;
             case Kind::Calculator:
-                window = new CalculatorWindow(t.context, navigator);
+                open<CalculatorWindow>();
                 break;
             case Kind::Editor:
-                window = new RateEditor(t.context, navigator);
+                open<RateEditor>();
                 break;
         }
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->show();
         test::activate(*window);
     }
-    ~Opened() {
-        delete window.data();
-        test::processDeferredDeletes();
-    }
-    bool open() {
+    bool isOpen() {
         test::processDeferredDeletes();
         return window && window->isVisible();
     }
@@ -103,10 +97,6 @@ struct Opened {
     }
     void copy() { test::type(*window, Qt::Key_C, Qt::ControlModifier); }
     void paste() { test::type(*window, Qt::Key_V, Qt::ControlModifier); }
-
-    test::TestContext t;
-    test::RecordingNavigator navigator;
-    QPointer<QWidget> window;
 };
 
 QString clipboardText() { return QGuiApplication::clipboard()->text(); }
@@ -465,7 +455,7 @@ TEST(StandardKeys, CloseQuitPrintAndSaveClickTheirButtons) {
     asked.t.dialogs.answers = {Answer::Dismissed};
     test::type(*asked.window, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(asked.t.dialogs.boxes.size(), 1u);
-    EXPECT_TRUE(asked.open());
+    EXPECT_TRUE(asked.isOpen());
 }
 
 // While a box of the window is open its keys are the box's: the window's standard keys, paste,
@@ -565,7 +555,7 @@ TEST(EnterKey, AfterATypedEntryEnterLeavesNoWindow) {
                 test::type(*o.window, enter.key, enter.modifiers);
                 EXPECT_TRUE(o.navigator.calls.empty());
                 EXPECT_TRUE(o.t.dialogs.boxes.empty());
-                ASSERT_TRUE(o.open());
+                ASSERT_TRUE(o.isOpen());
                 EXPECT_EQ(o.entry(), typed);
 
                 // Tab and Shift+Tab move the focus to Quitter, where Enter clicks it; a paste
@@ -581,12 +571,12 @@ TEST(EnterKey, AfterATypedEntryEnterLeavesNoWindow) {
                 focusQuitter();
                 test::type(*o.window, Qt::Key_Backspace);
                 test::type(*o.window, enter.key, enter.modifiers);
-                ASSERT_TRUE(o.open()) << "Enter after Backspace";
+                ASSERT_TRUE(o.isOpen()) << "Enter after Backspace";
                 focusQuitter();
                 setClipboard(QStringLiteral("5"));
                 o.paste();
                 test::type(*o.window, enter.key, enter.modifiers);
-                ASSERT_TRUE(o.open()) << "Enter after a paste";
+                ASSERT_TRUE(o.isOpen()) << "Enter after a paste";
                 EXPECT_TRUE(o.navigator.calls.empty());
                 // A copy keys nothing: Enter on the command the focus moved to still clicks it.
                 focusQuitter();

@@ -39,6 +39,19 @@ QWidget* onlyVisibleWindow() {
     return windows.size() == 1 ? windows.front() : nullptr;
 }
 
+// The open popup menu, when it is the one of that object name.
+QMenu* openPopup(const char* name) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu && menu->objectName() == QLatin1String(name) ? menu : nullptr;
+}
+
+// The entry of a popup menu by its object name.
+QAction* entry(const QMenu& menu, const char* name) {
+    for (QAction* action : menu.actions())
+        if (action->objectName() == QLatin1String(name)) return action;
+    return nullptr;
+}
+
 // Arms a choice in the next popup menu: the item of that object name, or Escape when empty.
 void chooseInNextPopup(const QString& itemName) {
     QTimer::singleShot(0, [itemName] {
@@ -48,8 +61,7 @@ void chooseInNextPopup(const QString& itemName) {
             QTest::keyClick(menu, Qt::Key_Escape);
             return;
         }
-        for (QAction* action : menu->actions())
-            if (action->objectName() == itemName) menu->setActiveAction(action);
+        menu->setActiveAction(entry(*menu, qPrintable(itemName)));
         QTest::keyClick(menu, Qt::Key_Return);
     });
 }
@@ -345,9 +357,10 @@ TEST_F(LoneMainWindow, AClickStartedBeforeAPopupOpensNoSecondPopup) {
         // Should the calculator's popup open over the conversion popup, leave it.
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (QApplication::activePopupWidget() == menus.mnuCalculette) {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (popup && popup->objectName() == QStringLiteral("mnuCalculette")) {
                 secondPopup = true;
-                QTest::keyClick(menus.mnuCalculette, Qt::Key_Escape);
+                QTest::keyClick(popup, Qt::Key_Escape);
             }
         });
         watch.start(10);
@@ -355,9 +368,9 @@ TEST_F(LoneMainWindow, AClickStartedBeforeAPopupOpensNoSecondPopup) {
             test::TimerEvents calculetteTimer(*calculette);
             heldWhileOpen = QTest::qWaitFor([&] { return calculetteTimer.count > 0; }, 5000);
         }
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_EQ(menu, menus.mnuConversion);
-        menu->setActiveAction(menus.mnuFranc);
+        QMenu* menu = openPopup("mnuConversion");
+        ASSERT_NE(menu, nullptr);
+        menu->setActiveAction(entry(*menu, "mnuFranc"));
         QTest::keyClick(menu, Qt::Key_Return);
     });
     click(window, "cmdConversion");
@@ -377,10 +390,11 @@ TEST_F(LoneMainWindow, AccessKeysAndThePopupsLettersActAtOnce) {
     test::activate(*window);
     int triggeredAtTheLetter = -1;
     QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_EQ(menu, menus.mnuConversion);
+        QMenu* menu = openPopup("mnuConversion");
+        ASSERT_NE(menu, nullptr);
         int triggered = 0;
-        QObject::connect(menus.mnuDollar, &QAction::triggered, menu, [&triggered] { ++triggered; });
+        QObject::connect(entry(*menu, "mnuDollar"), &QAction::triggered, menu,
+                         [&triggered] { ++triggered; });
         QTest::keyPress(menu, Qt::Key_D);
         triggeredAtTheLetter = triggered;
     });

@@ -26,13 +26,15 @@ struct OpenWindow {
     OpenWindow(const OpenWindow&) = delete;
     OpenWindow& operator=(const OpenWindow&) = delete;
 
-    // Makes W(args..., context, navigator), deleted when it closes, and shows it.
-    template <typename... Args>
-    W& open(Args&&... args) {
-        window = new W(std::forward<Args>(args)..., t.context, navigator);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->show();
-        return *window;
+    // Makes Made(args..., context, navigator), a W unless said otherwise, deleted when it
+    // closes, and shows it.
+    template <typename Made = W, typename... Args>
+    Made& open(Args&&... args) {
+        auto* made = new Made(std::forward<Args>(args)..., t.context, navigator);
+        window = made;
+        made->setAttribute(Qt::WA_DeleteOnClose);
+        made->show();
+        return *made;
     }
 
     // True once the window has closed itself and the deletion that waits for the end of its

@@ -34,7 +34,7 @@ public:
         current.close();
         calls.push_back("openEditor");
     }
-    void coverWithSheet(QWidget& window) override {
+    void coverWithSheet(QWidget& window, Cover) override {
         window.hide();
         opener = &window;
         calls.push_back("openPrintSheet");

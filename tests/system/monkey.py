@@ -27,10 +27,12 @@ from Xlib.ext import xtest
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
 import xserver  # noqa: E402
-from xserver import press_keys, window_name  # noqa: E402
+from xserver import Failed, NotYet, press_keys, wait_for, window_name  # noqa: E402
 
 RATES_FILE = re.compile(rb"\A(?:[0-9.E+-]*\r\n){19}\Z")
 BOX_TITLES = {"Erreur", "ATTENTION"}
+# What settle() sees once the program has ended.
+ENDED = object()
 ACCESS_KEYS = "comqieapfdr"
 # The typed keys that click on-screen keys, on the main row of an English keyboard (Shift gives
 # "+" and "*") and on the numeric keypad, which the monkey turns on.
@@ -69,12 +71,10 @@ class Monkey(xserver.Session):
             self.launch([self.args.program], cwd=self.folder, env=self.env,
                         stdout=subprocess.DEVNULL, stderr=log)
         self.starts += 1
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            if self.windows()[0]:
-                return
-            time.sleep(0.05)
-        self.fail("the main window did not appear")
+        try:
+            wait_for("the main window", lambda: self.windows()[0], 20)
+        except Failed as failure:
+            self.fail(str(failure))
 
     def fail(self, why):
         print("FAILED after %d events (seed %d): %s" % (self.events, self.args.seed, why))
@@ -86,9 +86,6 @@ class Monkey(xserver.Session):
         if lines:
             print("\n".join(lines[:120]))
         sys.exit(1)
-
-    def window_name(self, window):
-        return window_name(self.x, window)
 
     def windows(self):
         """The program's visible windows: (tool windows, message boxes, popups), each (window, name)."""
@@ -112,19 +109,22 @@ class Monkey(xserver.Session):
             self.fail("Change.txt is not a whole rates file: %r" % data[:200])
 
     def settle(self):
-        """Waits until exactly one tool window is visible; gives the windows."""
-        deadline = time.monotonic() + 3
-        while True:
+        """Waits until exactly one tool window is visible and gives the windows; None once the
+        program has ended."""
+        def settled():
             if self.process.poll() is not None:
-                return None
+                return ENDED
             tools, boxes, popups = self.windows()
             if len(tools) == 1 or (boxes and len(tools) <= 1):
                 return tools, boxes, popups
-            if not tools and self.restore_minimised():
-                continue
-            if time.monotonic() > deadline:
-                self.fail("%d windows visible: %s" % (len(tools), [n for _, n in tools]))
-            time.sleep(0.01)
+            if not tools:
+                self.restore_minimised()
+            return NotYet("%d windows visible: %s" % (len(tools), [n for _, n in tools]))
+        try:
+            state = wait_for("exactly one window", settled, 3, every=0.01)
+        except Failed as failure:
+            self.fail(str(failure))
+        return None if state is ENDED else state
 
     def restore_minimised(self):
         """The calculator's "Reduire" minimises it; bring it back as a user would."""
@@ -133,7 +133,7 @@ class Monkey(xserver.Session):
             try:
                 pid = window.get_full_property(self.pid_atom, X.AnyPropertyType)
                 if pid is not None and pid.value[0] == self.process.pid and \
-                        self.window_name(window) == "Calculette" and \
+                        window_name(self.x, window) == "Calculette" and \
                         window.get_attributes().map_state != X.IsViewable:
                     window.map()
                     restored = True

@@ -33,9 +33,9 @@ class NotYet:
         return False
 
 
-def wait_for(what, test, seconds=15):
-    """Calls `test` every 50 ms until it gives something true, and returns that; fails after
-    `seconds` with the last thing seen when the test gave a NotYet."""
+def wait_for(what, test, seconds=15, every=0.05):
+    """Calls `test` every `every` seconds until it gives something true, and returns that; fails
+    after `seconds` with the last thing seen when the test gave a NotYet."""
     deadline = time.monotonic() + seconds
     while True:
         result = test()
@@ -44,7 +44,7 @@ def wait_for(what, test, seconds=15):
         if time.monotonic() > deadline:
             seen = "; last seen: %r" % (result.seen,) if isinstance(result, NotYet) else ""
             raise Failed("timed out waiting for " + what + seen)
-        time.sleep(0.05)
+        time.sleep(every)
 
 
 def press_keys(connection, combo):
