@@ -56,13 +56,6 @@ void RatesTransfer::start(const QUrl& address) {
     connect(m_reply, &QNetworkReply::readyRead, this, &RatesTransfer::onReadyRead);
     connect(m_reply, &QNetworkReply::redirected, this, &RatesTransfer::onRedirected);
     connect(m_reply, &QNetworkReply::finished, this, &RatesTransfer::onFinished);
-    connect(m_reply, &QNetworkReply::downloadProgress, this,
-            [this](qint64 received, qint64 total) {
-                if (m_done || !m_callbacks.progress) return;
-                ++m_inCallback;
-                m_callbacks.progress(m_callbacks.context, received, total);
-                --m_inCallback;
-            });
 }
 
 qint64 RatesTransfer::announcedLength() const {
@@ -77,9 +70,9 @@ int RatesTransfer::status() const {
 void RatesTransfer::onMetaData() {
     if (m_done) return;
     const int code = status();
-    // A redirect's own headers say nothing of the file.
-    if (code >= 300 && code < 400) return;
-    if (code >= 400) return finish(refused(httpStatusRefused(code)));
+    // A redirect's own headers say nothing of the file, and an error status is told when the
+    // reply finishes, with its error.
+    if (code >= 300) return;
     const qint64 announced = announcedLength();
     if (announced > m_limits.maxBytes)
         return finish(refused(announcedTooLarge(announced, m_limits.maxBytes)));
@@ -87,10 +80,23 @@ void RatesTransfer::onMetaData() {
 
 void RatesTransfer::onReadyRead() {
     if (m_done) return;
-    // Read as it comes, so that no more than the bound (and one read) is ever held.
-    m_body += m_reply->read(m_limits.maxBytes + 1 - m_body.size());
+    // Read as it comes, so that no more than the bound (and one read) is ever held; the page that
+    // comes with an error status is dropped.
+    if (status() >= 300) {
+        m_reply->readAll();
+        return;
+    }
+    const QByteArray received = m_reply->read(m_limits.maxBytes + 1 - m_body.size());
+    if (received.isEmpty()) return;
+    m_body += received;
     if (m_body.size() > m_limits.maxBytes)
         return finish(refused(downloadTooLarge(m_limits.maxBytes)));
+    // Told at each arrival: Qt's own progress signal waits for a tenth of a second to pass
+    // between two, and says nothing of a body that stalls.
+    if (!m_callbacks.progress) return;
+    ++m_inCallback;
+    m_callbacks.progress(m_callbacks.context, m_body.size(), announcedLength());
+    --m_inCallback;
 }
 
 void RatesTransfer::onRedirected(const QUrl& target) {
