@@ -124,10 +124,9 @@ void RatesTransfer::onFinished() {
         facts.maxRedirects = m_limits.maxRedirects;
         return finish(refused(transferRefusal(error, facts)));
     }
+    // A body cut short is an error of Qt's own (RemoteHostClosedError), with the bytes received.
     const int code = status();
     if (code < 200 || code >= 300) return finish(refused(httpStatusRefused(code)));
-    if (announced >= 0 && m_body.size() != announced)
-        return finish(refused(downloadCutShort(m_body.size(), announced)));
     finish({m_body, {}});
 }
 

@@ -99,6 +99,8 @@ TEST(ReferenceDownload, BringsTheFileOrSaysWhyNot) {
          "Le serveur a répondu par le statut HTTP 404 (fichier introuvable) au lieu du fichier."},
         {"500", test::respond(500, ""), {}, std::nullopt,
          "statut HTTP 500 (erreur interne du serveur)"},
+        {"a redirect status without an address to follow", test::respond(300, ""), {},
+         std::nullopt, "Le serveur a répondu par le statut HTTP 300 au lieu du fichier."},
         {"a server slower than the time limit", test::silence(), limits(300, 1 << 20),
          std::nullopt,
          "Le téléchargement n'a pas abouti en 0,3 s : le serveur ne répond pas ou le réseau est "
