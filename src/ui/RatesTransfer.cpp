@@ -101,8 +101,7 @@ void RatesTransfer::onReadyRead() {
 
 void RatesTransfer::onRedirected(const QUrl& target) {
     if (m_done) return;
-    if (target.scheme() != QLatin1String("https"))
-        return finish(refused(redirectNotHttps(target)));
+    if (target.scheme() != QLatin1String("https")) return finish(refused(redirectNotHttps(target)));
     ++m_redirects;
     m_host = target.host();
     m_body.clear();

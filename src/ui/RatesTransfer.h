@@ -8,8 +8,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "ui/RatesModule.h"
-#include "ui/ReferenceFiles.h"
+#include "ui/FetchedFile.h"
 
 class QNetworkReply;
 

@@ -34,8 +34,7 @@ std::string zipOf(const std::vector<ZipEntry>& entries) {
     // Kept past zip_close, which writes the archive into it.
     zip_source_keep(target);
     for (const ZipEntry& entry : entries) {
-        zip_source_t* data =
-            zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
+        zip_source_t* data = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
         if (!data || zip_file_add(archive, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(data);
             zip_discard(archive);

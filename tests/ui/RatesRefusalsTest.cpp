@@ -1,10 +1,9 @@
 // What a failed download says, for the failures that a server on 127.0.0.1 cannot bring about (a
 // name that does not resolve, no network, a proxy, too many redirects), and the sizes in words.
-#include "ui/RatesRefusals.h"
-
 #include <gtest/gtest.h>
 
 #include "support/WindowTesting.h"
+#include "ui/RatesRefusals.h"
 
 namespace quorvel {
 namespace {
@@ -35,8 +34,7 @@ TEST(RatesRefusals, EachNetworkErrorSaysWhatWentWrong) {
         {E::NetworkSessionFailedError, plain,
          "Le réseau est inaccessible : vérifiez que l'ordinateur est relié à Internet."},
         {E::TimeoutError, plain, "Le serveur « www.ecb.europa.eu » ne répond pas."},
-        {E::ConnectionRefusedError, plain,
-         "Le serveur « www.ecb.europa.eu » refuse la connexion."},
+        {E::ConnectionRefusedError, plain, "Le serveur « www.ecb.europa.eu » refuse la connexion."},
         {E::SslHandshakeFailedError, plain,
          "La connexion sécurisée (TLS) avec « www.ecb.europa.eu » a échoué : le certificat du "
          "serveur n'est pas reconnu ou la négociation a échoué."},
@@ -71,9 +69,14 @@ TEST(RatesRefusals, EachNetworkErrorSaysWhatWentWrong) {
 
 TEST(RatesRefusals, SizesAreWrittenInTheLargestWholeUnit) {
     const std::pair<qint64, const char*> cases[] = {
-        {1, "1 octet"},          {1000, "1000 octets"},        {1024, "1 Kio"},
-        {1536, "1536 octets"},   {4096, "4 Kio"},              {qint64(1) << 20, "1 Mio"},
-        {qint64(64) << 20, "64 Mio"}, {(qint64(64) << 20) + 1, "67108865 octets"},
+        {1, "1 octet"},
+        {1000, "1000 octets"},
+        {1024, "1 Kio"},
+        {1536, "1536 octets"},
+        {4096, "4 Kio"},
+        {qint64(1) << 20, "1 Mio"},
+        {qint64(64) << 20, "64 Mio"},
+        {(qint64(64) << 20) + 1, "67108865 octets"},
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(sizeText(bytes), QString::fromUtf8(text));
 }

@@ -90,19 +90,33 @@ TEST(ReferenceDownload, BringsTheFileOrSaysWhyNot) {
     const std::vector<DownloadCase> cases = {
         {"the daily file", test::respond(200, DailyXml), {}, DailyXml, nullptr},
         {"the daily file without its length, to the connection's end",
-         test::respond(200, DailyXml, {}, false), {}, DailyXml, nullptr},
+         test::respond(200, DailyXml, {}, false),
+         {},
+         DailyXml,
+         nullptr},
         {"an HTML page comes back as it is: the reader of rates refuses it",
-         test::respond(200, html, {"Content-Type: text/html"}), {}, html, nullptr},
+         test::respond(200, html, {"Content-Type: text/html"}),
+         {},
+         html,
+         nullptr},
         {"a body of the size limit exactly", test::respond(200, fourKiB), limits(Patience, 4096),
          fourKiB, nullptr},
-        {"404", test::respond(404, "<html>Not here</html>"), {}, std::nullopt,
-         "Le serveur a répondu par le statut HTTP 404 (fichier introuvable) au lieu du fichier."},
-        {"500", test::respond(500, ""), {}, std::nullopt,
-         "statut HTTP 500 (erreur interne du serveur)"},
-        {"a redirect status without an address to follow", test::respond(300, ""), {},
-         std::nullopt, "Le serveur a répondu par le statut HTTP 300 au lieu du fichier."},
-        {"a server slower than the time limit", test::silence(), limits(300, 1 << 20),
+        {"404",
+         test::respond(404, "<html>Not here</html>"),
+         {},
          std::nullopt,
+         "Le serveur a répondu par le statut HTTP 404 (fichier introuvable) au lieu du fichier."},
+        {"500",
+         test::respond(500, ""),
+         {},
+         std::nullopt,
+         "statut HTTP 500 (erreur interne du serveur)"},
+        {"a redirect status without an address to follow",
+         test::respond(300, ""),
+         {},
+         std::nullopt,
+         "Le serveur a répondu par le statut HTTP 300 au lieu du fichier."},
+        {"a server slower than the time limit", test::silence(), limits(300, 1 << 20), std::nullopt,
          "Le téléchargement n'a pas abouti en 0,3 s : le serveur ne répond pas ou le réseau est "
          "trop lent."},
         {"the head in time, the body never", test::headOnly(200, 1000), limits(300, 1 << 20),
@@ -112,7 +126,8 @@ TEST(ReferenceDownload, BringsTheFileOrSaysWhyNot) {
              socket.write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + QByteArray(100, 'x'));
              socket.disconnectFromHost();
          },
-         {}, std::nullopt,
+         {},
+         std::nullopt,
          "La connexion a été coupée avant la fin du fichier (100 octets reçus sur 1000 octets "
          "annoncés)."},
         {"a body over the size limit, its length not announced, the connection held open",
@@ -126,8 +141,10 @@ TEST(ReferenceDownload, BringsTheFileOrSaysWhyNot) {
          test::headOnly(200, 2 << 20), limits(Patience * 3, 1 << 20), std::nullopt,
          "Le serveur annonce un fichier de 2 Mio, plus que 1 Mio"},
         {"a server that closes without answering",
-         [](QTcpSocket& socket, const QByteArray&) { socket.disconnectFromHost(); }, {},
-         std::nullopt, "a fermé la connexion sans envoyer le fichier"},
+         [](QTcpSocket& socket, const QByteArray&) { socket.disconnectFromHost(); },
+         {},
+         std::nullopt,
+         "a fermé la connexion sans envoyer le fichier"},
     };
     for (const DownloadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,7 +161,8 @@ TEST(ReferenceDownload, BringsTheFileOrSaysWhyNot) {
         } else {
             EXPECT_FALSE(file.ok());
             EXPECT_TRUE(file.bytes.isEmpty());
-            EXPECT_TRUE(file.refusal.contains(QString::fromUtf8(c.refusal))) << file.refusal.toStdString();
+            EXPECT_TRUE(file.refusal.contains(QString::fromUtf8(c.refusal)))
+                << file.refusal.toStdString();
         }
         // Qt asks again once when a connection closes before any answer: the same address.
         EXPECT_FALSE(server.paths().isEmpty());
@@ -158,8 +176,8 @@ TEST(ReferenceDownload, TellsItsProgressAgainstTheAnnouncedLength) {
     auto download = startInto(outcome, server.url());
     ASSERT_TRUE(awaitFinished(outcome));
     ASSERT_FALSE(outcome.progress.empty());
-    EXPECT_EQ(outcome.progress.back(), std::make_pair(qint64(DailyXml.size()),
-                                                      qint64(DailyXml.size())));
+    EXPECT_EQ(outcome.progress.back(),
+              std::make_pair(qint64(DailyXml.size()), qint64(DailyXml.size())));
 }
 
 // Redirects: to an http address never followed (the address not even asked for), to an https
@@ -187,19 +205,25 @@ TEST(ReferenceDownload, FollowsRedirectsToHttpsOnly) {
         {"to http on the same server",
          [&] { return server->url(QStringLiteral("/copie.xml")).toEncoded(); },
          "Le serveur renvoie vers une adresse qui n'est pas sûre (http://127.0.0.1:",
-         {"/eurofxref-daily.xml"}, false},
-        {"to a relative address, which is http as its server is", [] { return "/copie.xml"; },
-         "seules les adresses https sont suivies", {"/eurofxref-daily.xml"}, false},
-        {"to https", [&] { return tls.url().toEncoded(); }, "La connexion sécurisée (TLS)",
-         {"/eurofxref-daily.xml"}, true},
+         {"/eurofxref-daily.xml"},
+         false},
+        {"to a relative address, which is http as its server is",
+         [] { return "/copie.xml"; },
+         "seules les adresses https sont suivies",
+         {"/eurofxref-daily.xml"},
+         false},
+        {"to https",
+         [&] { return tls.url().toEncoded(); },
+         "La connexion sécurisée (TLS)",
+         {"/eurofxref-daily.xml"},
+         true},
     };
     for (const RedirectCase& c : cases) {
         SCOPED_TRACE(c.what);
         QByteArray location;
-        server = std::make_unique<LoopbackServer>(
-            [&](QTcpSocket& socket, const QByteArray& path) {
-                redirectTo(location)(socket, path);
-            });
+        server = std::make_unique<LoopbackServer>([&](QTcpSocket& socket, const QByteArray& path) {
+            redirectTo(location)(socket, path);
+        });
         location = c.location();
         Outcome outcome;
         auto download = startInto(outcome, server->url());
@@ -258,13 +282,14 @@ TEST(ReferenceDownload, RefusesAddressesItCannotOrMustNotFetch) {
 TEST(ReferenceDownload, AModuleThatCannotBeLoadedIsARefusalToldLater) {
     LoopbackServer server(test::respond(200, DailyXml));
     Outcome outcome;
-    auto download = startInto(outcome, server.url(), {}, QStringLiteral("/absent/quorvel-rates.so"));
+    auto download =
+        startInto(outcome, server.url(), {}, QStringLiteral("/absent/quorvel-rates.so"));
     EXPECT_TRUE(outcome.finished.empty());
     ASSERT_TRUE(awaitFinished(outcome));
     settle();
     ASSERT_EQ(outcome.finished.size(), 1u);
-    EXPECT_TRUE(outcome.finished.front().refusal.startsWith(
-        QStringLiteral("Le module des cours de la BCE (quorvel-rates.so) ne peut pas être chargé")));
+    EXPECT_TRUE(outcome.finished.front().refusal.startsWith(QStringLiteral(
+        "Le module des cours de la BCE (quorvel-rates.so) ne peut pas être chargé")));
     EXPECT_TRUE(server.paths().isEmpty());
 }
 
@@ -278,7 +303,12 @@ TEST(ReferenceDownload, ACancelledDownloadSaysNothingMore) {
     const CancelCase cases[] = {
         {"left alone, it finishes", [](auto&) {}, 1},
         {"cancelled", [](auto& download) { download->cancel(); }, 0},
-        {"cancelled twice", [](auto& download) { download->cancel(); download->cancel(); }, 0},
+        {"cancelled twice",
+         [](auto& download) {
+             download->cancel();
+             download->cancel();
+         },
+         0},
         {"destroyed", [](auto& download) { download.reset(); }, 0},
     };
     for (const CancelCase& c : cases) {
@@ -325,7 +355,8 @@ TEST(ReferenceDownload, CanBeCancelledOrDestroyedFromItsOwnSignals) {
 TEST(ReferenceDownload, TheAddressIsTheVariablesWhenSetElseTheBanks) {
     const QByteArray saved = qgetenv("QUORVEL_ECB_URL");
     const bool wasSet = qEnvironmentVariableIsSet("QUORVEL_ECB_URL");
-    const QUrl bank(QStringLiteral("https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml"));
+    const QUrl bank(
+        QStringLiteral("https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml"));
     struct AddressCase {
         const char* what;
         std::optional<QByteArray> variable;

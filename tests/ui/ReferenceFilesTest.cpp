@@ -1,14 +1,12 @@
 // Reading rates files through the rates module's real loader: plain files come back as their
 // bytes, a zip gives its one CSV entry, and every damaged, oversized or special file is refused.
-#include "ui/ReferenceFiles.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +16,7 @@
 #include "support/TempFolder.h"
 #include "support/WindowTesting.h"
 #include "support/ZipWriting.h"
+#include "ui/ReferenceFiles.h"
 
 #ifndef QUORVEL_TEST_RATES_MODULE
 #error "QUORVEL_TEST_RATES_MODULE must name the built rates module"
@@ -43,8 +42,7 @@ QString pathOf(const TempFolder& folder, std::string_view name) {
     return QString::fromStdString((folder.path() / name).string());
 }
 
-FetchedFile readWritten(const TempFolder& folder, const std::string& bytes,
-                        std::string_view name) {
+FetchedFile readWritten(const TempFolder& folder, const std::string& bytes, std::string_view name) {
     folder.write(bytes, name);
     return readReferenceFile(pathOf(folder, name), Module);
 }
@@ -72,30 +70,43 @@ TEST(ReferenceFile, GivesAFileOrItsZipsCsvEntryOrSaysWhyNot) {
         {"an HTML page as it is: the reader of rates refuses it, not this one",
          [] { return std::string("<!DOCTYPE html><html><body>Bot check</body></html>"); },
          "eurofxref-daily.xml",
-         [] { return std::string("<!DOCTYPE html><html><body>Bot check</body></html>"); },
-         nullptr},
+         [] { return std::string("<!DOCTYPE html><html><body>Bot check</body></html>"); }, nullptr},
         {"an empty file as it is", [] { return std::string(); }, "eurofxref.csv",
          [] { return std::string(); }, nullptr},
-        {"a zip's one CSV entry", [&] { return zipOf({{"eurofxref.csv", daily}}); },
+        {"a zip's one CSV entry",
+         [&] {
+             return zipOf({{"eurofxref.csv", daily}});
+         },
          "eurofxref.zip", [&] { return daily; }, nullptr},
         {"the history zip's entry beside a file that is not CSV",
-         [&] { return zipOf({{"LISEZMOI.txt", "rien"}, {"eurofxref-hist.csv", daily}}); },
+         [&] {
+             return zipOf({{"LISEZMOI.txt", "rien"}, {"eurofxref-hist.csv", daily}});
+         },
          "eurofxref-hist.zip", [&] { return daily; }, nullptr},
         {"a zip known by its bytes, whatever its name",
-         [&] { return zipOf({{"eurofxref.csv", daily}}); }, "cours.csv", [&] { return daily; },
-         nullptr},
+         [&] {
+             return zipOf({{"eurofxref.csv", daily}});
+         },
+         "cours.csv", [&] { return daily; }, nullptr},
         {"a file named .zip that is none comes back as it is", [&] { return daily; },
          "eurofxref.zip", [&] { return daily; }, nullptr},
         {"a CSV entry of 64 MiB exactly",
-         [] { return zipOf({{"eurofxref-hist.csv", bigCsv(64 << 20)}}); }, "eurofxref-hist.zip",
-         [] { return bigCsv(64 << 20); }, nullptr},
-        {"a zip without a CSV entry", [] { return zipOf({{"eurofxref.xml", "<x/>"}}); },
+         [] {
+             return zipOf({{"eurofxref-hist.csv", bigCsv(64 << 20)}});
+         },
+         "eurofxref-hist.zip", [] { return bigCsv(64 << 20); }, nullptr},
+        {"a zip without a CSV entry",
+         [] {
+             return zipOf({{"eurofxref.xml", "<x/>"}});
+         },
          "eurofxref.zip", nullptr, "aucun fichier CSV"},
         {"an empty zip (its end record alone)",
-         [] { return std::string("PK\x05\x06") + std::string(18, '\0'); }, "eurofxref.zip",
-         nullptr, "aucun fichier CSV"},
+         [] { return std::string("PK\x05\x06") + std::string(18, '\0'); }, "eurofxref.zip", nullptr,
+         "aucun fichier CSV"},
         {"a zip with two CSV entries",
-         [&] { return zipOf({{"eurofxref.csv", daily}, {"eurofxref-hist.csv", daily}}); },
+         [&] {
+             return zipOf({{"eurofxref.csv", daily}, {"eurofxref-hist.csv", daily}});
+         },
          "eurofxref.zip", nullptr, "plusieurs fichiers CSV"},
         {"an entry whose CRC is wrong",
          [&] {
@@ -114,7 +125,9 @@ TEST(ReferenceFile, GivesAFileOrItsZipsCsvEntryOrSaysWhyNot) {
          [] { return std::string("PK\x03\x04 not a zip at all", 22); }, "eurofxref.zip", nullptr,
          "L'archive zip est endommagée"},
         {"an entry that inflates past 64 MiB",
-         [] { return zipOf({{"eurofxref-hist.csv", bigCsv((64 << 20) + 1)}}); },
+         [] {
+             return zipOf({{"eurofxref-hist.csv", bigCsv((64 << 20) + 1)}});
+         },
          "eurofxref-hist.zip", nullptr, "dépasserait 64 Mio une fois décompressé"},
         {"an entry that declares 1000 bytes and holds 2 MiB",
          [] {
@@ -130,7 +143,8 @@ TEST(ReferenceFile, GivesAFileOrItsZipsCsvEntryOrSaysWhyNot) {
         const FetchedFile file = readWritten(folder, c.bytes(), c.name);
         if (c.refusal) {
             EXPECT_FALSE(file.ok());
-            EXPECT_TRUE(file.refusal.contains(QString::fromUtf8(c.refusal))) << file.refusal.toStdString();
+            EXPECT_TRUE(file.refusal.contains(QString::fromUtf8(c.refusal)))
+                << file.refusal.toStdString();
             EXPECT_TRUE(file.bytes.isEmpty());
         } else {
             ASSERT_TRUE(file.ok()) << file.refusal.toStdString();
@@ -156,13 +170,13 @@ TEST(ReferenceFile, OverSixtyFourMebibytesIsRefusedAndUpToItIsRead) {
         TempFolder folder;
         folder.write("", "eurofxref-hist.csv");
         std::filesystem::resize_file(folder.path() / "eurofxref-hist.csv", c.size);
-        const FetchedFile file =
-            readReferenceFile(pathOf(folder, "eurofxref-hist.csv"), Module);
+        const FetchedFile file = readReferenceFile(pathOf(folder, "eurofxref-hist.csv"), Module);
         EXPECT_EQ(file.ok(), c.read) << file.refusal.toStdString();
         if (c.read) {
             EXPECT_EQ(file.bytes.size(), qsizetype(c.size));
         } else {
-            EXPECT_TRUE(file.refusal.contains(QStringLiteral("dépasse 64 Mio"))) << file.refusal.toStdString();
+            EXPECT_TRUE(file.refusal.contains(QStringLiteral("dépasse 64 Mio")))
+                << file.refusal.toStdString();
         }
     }
 }
@@ -201,9 +215,8 @@ TEST(ReferenceFile, APipeADeviceOrASocketIsRefusedWithoutWaiting) {
         const std::optional<int> refused = test::runInAChild(
             [&] {
                 const FetchedFile file = readReferenceFile(path, Module);
-                return file.refusal.contains(QStringLiteral("n'est pas un fichier ordinaire"))
-                           ? 0
-                           : 1;
+                return file.refusal.contains(QStringLiteral("n'est pas un fichier ordinaire")) ? 0
+                                                                                               : 1;
             },
             std::chrono::seconds(10));
         ASSERT_TRUE(refused.has_value()) << "the read waited on the node";
