@@ -40,8 +40,8 @@ for needed in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6print
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || xs_fail "Depends lacks $needed"
 done
 # The rates module's libraries, also from shlibdeps: Qt Network and libzip (libzip4 on Debian 12,
-# libzip5 on Debian 13).
-for needed in libqt6network6 'libzip[0-9]+'; do
+# libzip5 on Debian 13), and the certificates that its downloads over https are checked against.
+for needed in 'libqt6network6(t64)?' 'libzip[0-9]+(t64)?' ca-certificates; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || xs_fail "Depends lacks $needed"
 done
 # Made on this release for this release: the dependencies are this system's own packages (the
