@@ -80,10 +80,11 @@ void RatesTransfer::onMetaData() {
 
 void RatesTransfer::onReadyRead() {
     if (m_done) return;
-    // Read as it comes, so that no more than the bound (and one read) is ever held; the page that
-    // comes with an error status is dropped.
-    if (status() >= 300) {
-        m_reply->readAll();
+    // Read as it comes, so that no more than the bound (and one read) is ever held. The page that
+    // comes with an error status is dropped, and said to be what it is once it passes the bound.
+    if (const int code = status(); code >= 300) {
+        m_dropped += m_reply->readAll().size();
+        if (m_dropped > m_limits.maxBytes) return finish(refused(httpStatusRefused(code)));
         return;
     }
     const QByteArray received = m_reply->read(m_limits.maxBytes + 1 - m_body.size());
@@ -102,7 +103,6 @@ void RatesTransfer::onReadyRead() {
 void RatesTransfer::onRedirected(const QUrl& target) {
     if (m_done) return;
     if (target.scheme() != QLatin1String("https")) return finish(refused(redirectNotHttps(target)));
-    ++m_redirects;
     m_host = target.host();
     m_body.clear();
     emit m_reply->redirectAllowed();

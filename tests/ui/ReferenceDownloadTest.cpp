@@ -106,6 +106,12 @@ TEST(ReferenceDownload, BringsTheFileOrSaysWhyNot) {
          {},
          std::nullopt,
          "Le serveur a répondu par le statut HTTP 404 (fichier introuvable) au lieu du fichier."},
+        {"404 with a page that does not end",
+         [](QTcpSocket& socket, const QByteArray&) {
+             socket.write("HTTP/1.1 404 Not Found\r\n\r\n" + QByteArray(10000, 'x'));
+             socket.flush();
+         },
+         limits(Patience * 3, 4096), std::nullopt, "statut HTTP 404 (fichier introuvable)"},
         {"500",
          test::respond(500, ""),
          {},
