@@ -47,6 +47,15 @@ FetchedFile readWritten(const TempFolder& folder, const std::string& bytes, std:
     return readReferenceFile(pathOf(folder, name), Module);
 }
 
+// A zip of one entry, or of two in that order.
+std::string zipped(const std::string& name, const std::string& bytes) {
+    return zipOf({{name, bytes}});
+}
+std::string zipped(const std::string& first, const std::string& firstBytes,
+                   const std::string& second, const std::string& secondBytes) {
+    return zipOf({{first, firstBytes}, {second, secondBytes}});
+}
+
 std::string bigCsv(std::size_t size) {
     std::string csv(DailyCsv);
     csv.resize(size, '0');
@@ -73,51 +82,37 @@ TEST(ReferenceFile, GivesAFileOrItsZipsCsvEntryOrSaysWhyNot) {
          [] { return std::string("<!DOCTYPE html><html><body>Bot check</body></html>"); }, nullptr},
         {"an empty file as it is", [] { return std::string(); }, "eurofxref.csv",
          [] { return std::string(); }, nullptr},
-        {"a zip's one CSV entry",
-         [&] {
-             return zipOf({{"eurofxref.csv", daily}});
-         },
-         "eurofxref.zip", [&] { return daily; }, nullptr},
+        {"a zip's one CSV entry", [&] { return zipped("eurofxref.csv", daily); }, "eurofxref.zip",
+         [&] { return daily; }, nullptr},
         {"the history zip's entry beside a file that is not CSV",
-         [&] {
-             return zipOf({{"LISEZMOI.txt", "rien"}, {"eurofxref-hist.csv", daily}});
-         },
+         [&] { return zipped("LISEZMOI.txt", "rien", "eurofxref-hist.csv", daily); },
          "eurofxref-hist.zip", [&] { return daily; }, nullptr},
         {"a zip known by its bytes, whatever its name",
-         [&] {
-             return zipOf({{"eurofxref.csv", daily}});
-         },
-         "cours.csv", [&] { return daily; }, nullptr},
+         [&] { return zipped("eurofxref.csv", daily); }, "cours.csv", [&] { return daily; },
+         nullptr},
         {"a file named .zip that is none comes back as it is", [&] { return daily; },
          "eurofxref.zip", [&] { return daily; }, nullptr},
         {"a CSV entry of 64 MiB exactly",
-         [] {
-             return zipOf({{"eurofxref-hist.csv", bigCsv(64 << 20)}});
-         },
-         "eurofxref-hist.zip", [] { return bigCsv(64 << 20); }, nullptr},
-        {"a zip without a CSV entry",
-         [] {
-             return zipOf({{"eurofxref.xml", "<x/>"}});
-         },
+         [] { return zipped("eurofxref-hist.csv", bigCsv(64 << 20)); }, "eurofxref-hist.zip",
+         [] { return bigCsv(64 << 20); }, nullptr},
+        {"a zip without a CSV entry", [] { return zipped("eurofxref.xml", "<x/>"); },
          "eurofxref.zip", nullptr, "aucun fichier CSV"},
         {"an empty zip (its end record alone)",
          [] { return std::string("PK\x05\x06") + std::string(18, '\0'); }, "eurofxref.zip", nullptr,
          "aucun fichier CSV"},
         {"a zip with two CSV entries",
-         [&] {
-             return zipOf({{"eurofxref.csv", daily}, {"eurofxref-hist.csv", daily}});
-         },
+         [&] { return zipped("eurofxref.csv", daily, "eurofxref-hist.csv", daily); },
          "eurofxref.zip", nullptr, "plusieurs fichiers CSV"},
         {"an entry whose CRC is wrong",
          [&] {
-             std::string zip = zipOf({{"eurofxref.csv", daily}});
+             std::string zip = zipped("eurofxref.csv", daily);
              test::flipFirstCrc(zip);
              return zip;
          },
          "eurofxref.zip", nullptr, "somme de contrôle (CRC) est fausse"},
         {"a zip cut in half",
          [&] {
-             const std::string zip = zipOf({{"eurofxref.csv", daily}});
+             const std::string zip = zipped("eurofxref.csv", daily);
              return zip.substr(0, zip.size() / 2);
          },
          "eurofxref.zip", nullptr, "L'archive zip est endommagée"},
@@ -125,13 +120,11 @@ TEST(ReferenceFile, GivesAFileOrItsZipsCsvEntryOrSaysWhyNot) {
          [] { return std::string("PK\x03\x04 not a zip at all", 22); }, "eurofxref.zip", nullptr,
          "L'archive zip est endommagée"},
         {"an entry that inflates past 64 MiB",
-         [] {
-             return zipOf({{"eurofxref-hist.csv", bigCsv((64 << 20) + 1)}});
-         },
-         "eurofxref-hist.zip", nullptr, "dépasserait 64 Mio une fois décompressé"},
+         [] { return zipped("eurofxref-hist.csv", bigCsv((64 << 20) + 1)); }, "eurofxref-hist.zip",
+         nullptr, "dépasserait 64 Mio une fois décompressé"},
         {"an entry that declares 1000 bytes and holds 2 MiB",
          [] {
-             std::string zip = zipOf({{"eurofxref-hist.csv", bigCsv(2 << 20)}});
+             std::string zip = zipped("eurofxref-hist.csv", bigCsv(2 << 20));
              test::declareFirstSize(zip, 1000);
              return zip;
          },
