@@ -107,7 +107,8 @@ private:
 };
 
 // Two keys of one look in one paint: with the bevels kept the second copies the first's picture;
-// with QUORVEL_WITHOUT=bevels each is Fusion's drawing of its own.
+// with QUORVEL_WITHOUT=bevels each is Fusion's drawing of its own (a picture of its own each, or
+// none where Fusion draws straight into the window).
 TEST(SpeedUps, TwoKeysOfOneLookShareTheirBevelOnlyWhileBevelsAreKept) {
     PictureDevice device;
     {
@@ -120,11 +121,13 @@ TEST(SpeedUps, TwoKeysOfOneLookShareTheirBevelOnlyWhileBevelsAreKept) {
             QApplication::style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter);
         }
     }
-    ASSERT_EQ(device.keys().size(), 2U);
-    if (speedUpOn(SpeedUp::Bevels))
-        EXPECT_EQ(device.keys()[0], device.keys()[1]);
-    else
-        EXPECT_NE(device.keys()[0], device.keys()[1]);
+    const std::vector<qint64>& keys = device.keys();
+    if (speedUpOn(SpeedUp::Bevels)) {
+        ASSERT_EQ(keys.size(), 2U);
+        EXPECT_EQ(keys[0], keys[1]);
+    } else {
+        EXPECT_TRUE(keys.size() < 2 || keys[0] != keys[1]);
+    }
 }
 
 // The switches this run was started with are those QUORVEL_WITHOUT names.
