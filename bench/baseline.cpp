@@ -27,6 +27,13 @@
 //                       With --rows too, the "1" key also gives 19 framed labels, where a
 //                       panel has its value labels, new texts in the same event: Qt's own cost
 //                       of what a panel's digit draws.
+//                       With --same-work too, the panel's or the editor's window does in plain
+//                       Qt what the program's must: its own texts in its fonts (Liberation Sans
+//                       at 10, 12 and 15 pixels), an icon of five sizes (16 to 64 pixels), names
+//                       and accessible names and descriptions on its controls, the rates file
+//                       read when it opens, and in the editor a text wider than its box drawn in
+//                       the narrowest stretch that fits (99 to 85 percent): Qt's own cost of
+//                       opening the same window.
 // QUORVEL_BENCH_QUIT_AFTER_MS=N in the environment quits N ms after the first window is shown,
 // so a smoke test can start each one and see it end.
 #include <QApplication>
@@ -34,6 +41,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -43,7 +52,9 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -108,6 +119,7 @@ bool g_instant = false;
 bool g_editorControls = false;
 bool g_editorTexts = false;
 bool g_rows = false;
+bool g_sameWork = false;
 
 // The rate editor's client area.
 constexpr int EditorWidthTwips = 6465;
@@ -129,47 +141,126 @@ protected:
     }
 };
 
-// The controls of a panel without anything of Quorvel: no fonts, names or accessible texts.
+QFont editorFont(int pixels);
+QString viewText(std::string_view text);
+
+// The window's icon in the sizes of title bars and task bars, as the program's windows have it.
+const QIcon& sameWorkIcon() {
+    static const QIcon icon = [] {
+        QIcon made;
+        for (const int side : {16, 24, 32, 48, 64}) {
+            QPixmap pixmap(side, side);
+            pixmap.fill(QColor(0x00, 0x33, 0x99, 0xF0));
+            made.addPixmap(pixmap);
+        }
+        return made;
+    }();
+    return icon;
+}
+
+// The rates file read as a window that needs rates reads it when it opens.
+void readRates() {
+    QFile file(QStringLiteral(QUORVEL_BENCH_DATA "/Change.txt"));
+    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(file.fileName()));
+    double sum = 0;
+    for (int k = 0; k < RowCount; ++k) sum += file.readLine().trimmed().toDouble();
+    if (sum <= 0) qFatal("no rates in %s", qPrintable(file.fileName()));
+}
+
+// The same work's window: its icon, and its rates read.
+void sameWorkWindow(QWidget& window) {
+    window.setWindowIcon(sameWorkIcon());
+    readRates();
+}
+
+// The controls of a panel without anything of Quorvel: no fonts, names or accessible texts, unless
+// --same-work gives them the panel's own.
 void addPanelControls(QWidget& window) {
+    if (g_sameWork) {
+        sameWorkWindow(window);
+        window.setObjectName(QStringLiteral("frmEuro"));
+    }
+    const auto named = [](QWidget* widget, const QString& name, const QString& accessibleName,
+                          const QString& description) {
+        if (!g_sameWork) return;
+        widget->setObjectName(name);
+        if (!accessibleName.isEmpty()) widget->setAccessibleName(accessibleName);
+        if (!description.isEmpty()) widget->setAccessibleDescription(description);
+    };
+    const QFont small = editorFont(10);
     static const QPixmap picture = [] {
         QPixmap pixmap(32, 32);
         pixmap.fill(Qt::darkBlue);
         return pixmap;
     }();
     for (int k = 0; k < RowCount; ++k) {
+        const quorvel::CurrencyInfo& currency =
+            quorvel::CurrencyTable[static_cast<std::size_t>(k) + 1];
+        const QString code = viewText(currency.code);
         auto* value = new QLabel(&window);
         value->setGeometry(twipsRect(2040, 360 * k, 1335, 315));
-        value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        value->setFrameStyle(g_sameWork ? QFrame::Box | QFrame::Plain
+                                        : QFrame::Panel | QFrame::Sunken);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* caption = new QLabel(QStringLiteral("100 NLG - Florin"), &window);
+        named(value, QStringLiteral("lbl") + code, {}, viewText(currency.caption));
+        auto* caption = new QLabel(
+            g_sameWork ? viewText(currency.caption) : QStringLiteral("100 NLG - Florin"), &window);
         caption->setGeometry(twipsRect(3480, 60 + 360 * k, 1515, 255));
+        named(caption, QStringLiteral("caption") + code, {}, {});
         auto* flag = new QLabel(&window);
         flag->setGeometry(twipsRect(5040, 360 * k - 60, 480, 480));
         flag->setPixmap(picture);
-        auto* country = new QLabel(QStringLiteral("Pays-Bas"), &window);
+        named(flag, QStringLiteral("flag") + code, viewText(currency.country), {});
+        auto* country = new QLabel(
+            g_sameWork ? viewText(currency.country) : QStringLiteral("Pays-Bas"), &window);
         country->setGeometry(twipsRect(5640, 60 + 360 * k, 1035, 255));
+        named(country, QStringLiteral("country") + code, {}, {});
+        if (g_sameWork) {
+            for (QLabel* label : {value, caption, country}) {
+                label->setTextFormat(Qt::PlainText);
+                label->setFont(small);
+            }
+        }
     }
     auto* flag = new QLabel(&window);
     flag->setGeometry(twipsRect(780, 120, 480, 480));
     flag->setPixmap(picture);
-    auto* title = new QLabel(QStringLiteral("Equivalence des autres monnaies"), &window);
+    named(flag, QStringLiteral("flagBase"), QStringLiteral("Union europeenne"), {});
+    auto* title = new QLabel(
+        g_sameWork
+            ? QStringLiteral("Equivalence  des autres  monnaies par  rapport  à   l'   Euro ")
+            : QStringLiteral("Equivalence des autres monnaies"),
+        &window);
     title->setGeometry(twipsRect(240, 720, 1515, 1455));
     title->setWordWrap(true);
+    named(title, QStringLiteral("Label39"), {}, {});
     const int columns[] = {240, 780, 1320};
     const int lines[] = {2580, 3120, 3660, 4200};
     for (int key = 0; key < 12; ++key) {
         auto* button = new QPushButton(QString::number(key), &window);
         button->setGeometry(twipsRect(columns[key % 3], lines[key / 3], 435, 435));
         button->setAutoDefault(false);
+        named(button, QStringLiteral("Number(%1)").arg(key), {}, {});
+        if (g_sameWork) button->setFont(small);
     }
     auto* keyed = new QLabel(QStringLiteral("EUR - Euro"), &window);
     keyed->setGeometry(twipsRect(240, 4680, 1515, 195));
+    named(keyed, QStringLiteral("Label40"), {}, {});
     auto* readout = new QLabel(QStringLiteral("0,"), &window);
     readout->setGeometry(twipsRect(240, 4860, 1575, 375));
     readout->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    named(readout, QStringLiteral("Readout"), {}, QStringLiteral("EUR - Euro"));
     auto* print = new QPushButton(QStringLiteral("&Imprimer"), &window);
     print->setGeometry(twipsRect(420, 5520, 1215, 375));
     print->setAutoDefault(false);
+    named(print, QStringLiteral("cmdImprimer"), {}, {});
+    if (g_sameWork) {
+        for (QLabel* label : {title, keyed, readout}) label->setTextFormat(Qt::PlainText);
+        keyed->setFont(small);
+        title->setFont(editorFont(12));
+        readout->setFont(editorFont(15));
+        print->setFont(small);
+    }
 }
 
 // The rates of the shipped rates file, as the editor shows them on a French desktop.
@@ -183,6 +274,28 @@ std::array<QString, RowCount> shippedRates() {
                    .trimmed()
                    .replace(QLatin1Char('.'), QLatin1Char(','));
     return rates;
+}
+
+// The narrowest stretch, down to minStretch, at which text fits width pixels, looked for beside
+// the stretch the full width points to; the font itself when it fits or cannot.
+QFont fitted(const QFont& font, const QString& text, int width, int minStretch) {
+    const qreal full = QFontMetricsF(font).horizontalAdvance(text);
+    if (full <= width) return font;
+    const auto fits = [&](int stretch) {
+        QFont narrower = font;
+        narrower.setStretch(stretch);
+        return QFontMetricsF(narrower).horizontalAdvance(text) <= width;
+    };
+    int stretch =
+        std::clamp(static_cast<int>(std::floor(100.0 * width / full)) + 1, minStretch, 99);
+    if (fits(stretch)) {
+        while (stretch < 99 && fits(stretch + 1)) ++stretch;
+    } else {
+        while (stretch > minStretch && !fits(stretch)) --stretch;
+    }
+    QFont narrower = font;
+    narrower.setStretch(stretch);
+    return narrower;
 }
 
 QFont editorFont(int pixels) {
@@ -209,6 +322,10 @@ QWidget* makeEditorWindow() {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Baseline"));
     window->setFixedSize(twipsSize(EditorWidthTwips, EditorHeightTwips));
+    if (g_sameWork) {
+        sameWorkWindow(*window);
+        window->setObjectName(QStringLiteral("frmMiseajour"));
+    }
     static const std::array<QString, RowCount> rates =
         g_editorTexts ? shippedRates() : std::array<QString, RowCount>{};
     for (int k = 0; k < RowCount; ++k) {
@@ -230,6 +347,26 @@ QWidget* makeEditorWindow() {
         auto* country = new QLabel(
             g_editorTexts ? viewText(currency.country) : QStringLiteral("Pays-Bas"), window);
         country->setGeometry(twipsRect(5160, 60 + 360 * k, 1035, 255));
+        if (g_sameWork) {
+            const QString code = viewText(currency.code);
+            option->setObjectName(QStringLiteral("Option%1").arg(k + 1));
+            option->setAccessibleName(viewText(currency.caption));
+            rate->setObjectName(QStringLiteral("lbl") + code);
+            rate->setAccessibleDescription(viewText(currency.caption));
+            caption->setObjectName(QStringLiteral("Label%1").arg(k + 1));
+            flag->setObjectName(QStringLiteral("Image%1").arg(k + 1));
+            flag->setAccessibleName(viewText(currency.country));
+            country->setObjectName(QStringLiteral("Label%1").arg(RowCount + k + 1));
+            for (QLabel* label : {rate, caption, country}) {
+                label->setTextFormat(Qt::PlainText);
+                label->setFont(editorFont(10));
+            }
+            // A rate keeps one pixel between its text and its box; captions narrow to 90 percent.
+            rate->setFont(fitted(rate->font(), rate->text(), rate->contentsRect().width() - 1, 85));
+            for (QLabel* label : {caption, country})
+                label->setFont(
+                    fitted(label->font(), label->text(), label->contentsRect().width(), 90));
+        }
     }
     auto* emblem = new QLabel(window);
     emblem->setGeometry(twipsRect(720, 60, 480, 480));
@@ -338,9 +475,10 @@ int main(int argc, char* argv[]) {
     g_instant = QCoreApplication::arguments().contains(QStringLiteral("--instant"));
     g_editorTexts = QCoreApplication::arguments().contains(QStringLiteral("--editor-texts"));
     g_rows = QCoreApplication::arguments().contains(QStringLiteral("--rows"));
+    g_sameWork = QCoreApplication::arguments().contains(QStringLiteral("--same-work"));
     // The first window in the editor's font too, which is then loaded before the key, as the
     // program's main window has it loaded.
-    if (g_editorTexts) QApplication::setFont(editorFont(10));
+    if (g_editorTexts || g_sameWork) QApplication::setFont(editorFont(10));
     g_editorControls = g_editorTexts ||
                        QCoreApplication::arguments().contains(QStringLiteral("--editor-controls"));
     addSwitch(window);

@@ -65,9 +65,10 @@ RateEditor::RateEditor(AppContext& context, Navigator& navigator)
 
 void RateEditor::build() {
     const QFont font = defaultFont();
+    // The window paints itself white, so the labels on it draw no background of their own:
+    // filled, each would be an opaque child whose region every paint of the window works out.
     LabelStyle onWhite;
     onWhite.font = font;
-    onWhite.background = QColor(Qt::white);
     // Made in this order, which is the order of the window's children that accessibility reads.
     for (int row = 1; row <= RateCount; ++row) buildRow(row, onWhite);
     buildLeftColumn(onWhite);

@@ -20,11 +20,16 @@ bool fitsWidth(const QFont& font, const QString& text, int width) {
     return QFontMetricsF(font).horizontalAdvance(text) <= width;
 }
 
-}  // namespace
+// The font condensedToFit() gives, and whether the text fits in it: each measure shapes the text
+// anew, so the search's own answer is kept rather than measured again.
+struct Fit {
+    QFont font;
+    bool fits;
+};
 
-QFont condensedToFit(const QFont& font, const QString& text, int width, int minStretch) {
+Fit fitTo(const QFont& font, const QString& text, int width, int minStretch) {
     const qreal full = QFontMetricsF(font).horizontalAdvance(text);
-    if (full <= width) return font;
+    if (full <= width) return {font, true};
     // The widest stretch from 99 down that fits. Each stretch tried loads a font of its own, as
     // dear as a fifth of the editor's opening, so the search starts beside the stretch that the
     // full width points to: hinting keeps advances from scaling exactly with the stretch, but a
@@ -38,11 +43,17 @@ QFont condensedToFit(const QFont& font, const QString& text, int width, int minS
     int stretch = std::clamp(pointed + 1, minStretch, 99);
     if (fitsWidth(narrowed(stretch), text, width)) {
         while (stretch < 99 && fitsWidth(narrowed(stretch + 1), text, width)) ++stretch;
-        return narrowed(stretch);
+        return {narrowed(stretch), true};
     }
     for (--stretch; stretch >= minStretch; --stretch)
-        if (fitsWidth(narrowed(stretch), text, width)) return narrowed(stretch);
-    return font;
+        if (fitsWidth(narrowed(stretch), text, width)) return {narrowed(stretch), true};
+    return {font, false};
+}
+
+}  // namespace
+
+QFont condensedToFit(const QFont& font, const QString& text, int width, int minStretch) {
+    return fitTo(font, text, width, minStretch).font;
 }
 
 RateLabel::RateLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
@@ -60,13 +71,16 @@ const RateLabel::Shown& RateLabel::shown() const {
     const int width = textWidth();
     if (m_shown && m_shown->text == text() && m_shown->width == width && m_shown->font == font())
         return *m_shown;
+    const Fit fit = fitTo(font(), text(), width, MinStretch);
+    if (fit.fits) {
+        m_shown = Shown{text(), width, font(), fit.font, text()};
+        return *m_shown;
+    }
+    // A text too wide even at the narrowest keeps the narrowest, so the most of it shows.
     QFont narrowest = font();
     narrowest.setStretch(MinStretch);
-    const QFont fitted = condensedToFit(font(), text(), width, MinStretch);
-    // A text too wide even at the narrowest keeps the narrowest, so the most of it shows.
-    const QFont drawn = fitsWidth(fitted, text(), width) ? fitted : narrowest;
-    m_shown = Shown{text(), width, font(), drawn,
-                    QFontMetricsF(drawn).elidedText(text(), Qt::ElideLeft, width)};
+    m_shown = Shown{text(), width, font(), narrowest,
+                    QFontMetricsF(narrowest).elidedText(text(), Qt::ElideLeft, width)};
     return *m_shown;
 }
 

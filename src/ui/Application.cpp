@@ -2,7 +2,6 @@
 #include "ui/Application.h"
 
 #include <fontconfig/fontconfig.h>
-#include <malloc.h>
 
 #include <QApplication>
 #include <QIcon>
@@ -11,6 +10,7 @@
 
 #include "ui/Look.h"
 #include "ui/QtDialogs.h"
+#include "ui/SpeedUps.h"
 
 namespace quorvel {
 namespace {
@@ -40,13 +40,13 @@ void setUpApplication(QApplication&) {
     QPixmapCache::setCacheLimit(0);
 }
 
-FontListReader::FontListReader()
-    : m_thread([] {
-          FcInit();
-          // Reading the configuration's files leaves much of what it allocated free again.
-          malloc_trim(0);
-      }) {}
+FontListReader::FontListReader() {
+    if (!speedUpOn(SpeedUp::FontThread)) return;
+    m_thread = std::thread([] { FcInit(); });
+}
 
-FontListReader::~FontListReader() { m_thread.join(); }
+FontListReader::~FontListReader() {
+    if (m_thread.joinable()) m_thread.join();
+}
 
 }  // namespace quorvel

@@ -17,7 +17,9 @@ void setUpApplication(QApplication& app);
 
 // Reads the system's font configuration (fontconfig's files and caches) on a thread of its own
 // while the first window is being built: the first text laid out would otherwise do it on the
-// user-interface thread, between the window's map and its first paint, which it would hold up.
+// user-interface thread, between the window's map and its first paint, which it would hold up
+// (27.6 million instructions of that thread: 24.0 million to the first paint instead of 51.7).
+// QUORVEL_WITHOUT=fontthread leaves it to the first text.
 // Qt's own list of the faces, read from it, stays on the user-interface thread:
 // read on the thread as well, it maps the window later and paints it no sooner. Made once the
 // application exists; its end waits for the thread.

@@ -59,20 +59,23 @@ bool write(const QImage& image, const QDir& folder, const QString& name) {
 }
 
 // The 1x and 2x pictures of one drawing: NAME.argb, which every window at 1x shows from the
-// start and which stays resident, and NAME@2x.png, a twentieth of its raw size, for the screens
-// that need it.
+// start and which stays resident, NAME.png, the same picture decoded when the raw pixels are
+// turned off (QUORVEL_WITHOUT=flags), and NAME@2x.png, a twentieth of its raw size, for the
+// screens that need it.
 template <typename Draw>
 bool writeRatios(Draw draw, const QDir& folder, const QString& name) {
-    return write(draw(1), folder, name + QStringLiteral(".argb")) &&
+    const QImage once = draw(1);
+    return write(once, folder, name + QStringLiteral(".argb")) &&
+           write(once, folder, name + QStringLiteral(".png")) &&
            write(draw(2), folder, name + QStringLiteral("@2x.png"));
 }
 
 }  // namespace
 
 // Usage: quorvel_flag_renderer SVG_FOLDER OUT_FOLDER --icons SIDE... --flags CODE...
-// Writes CODE.argb and CODE@2x.png for each flag, emblem.argb and emblem@2x.png, and
-// icon-SIDE.argb for each icon side, the emblem and the icon from eu.svg. Exits non-zero on any
-// failure, so the build never embeds a missing or empty picture.
+// Writes CODE.argb, CODE.png and CODE@2x.png for each flag, emblem.argb, emblem.png and
+// emblem@2x.png, and icon-SIDE.argb and icon-SIDE.png for each icon side, the emblem and the icon
+// from eu.svg. Exits non-zero on any failure, so the build never embeds a missing or empty picture.
 int main(int argc, char* argv[]) {
     QStringList sides;
     QStringList codes;
@@ -121,8 +124,9 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "quorvel_flag_renderer: bad icon side %s\n", qPrintable(text));
             return 2;
         }
-        if (!write(quorvel::drawIcon(eu, side), outFolder,
-                   QStringLiteral("icon-%1.argb").arg(side)))
+        const QImage icon = quorvel::drawIcon(eu, side);
+        if (!write(icon, outFolder, QStringLiteral("icon-%1.argb").arg(side)) ||
+            !write(icon, outFolder, QStringLiteral("icon-%1.png").arg(side)))
             return 1;
     }
     return 0;

@@ -1,5 +1,5 @@
-// Flag pictures drawn at build time and embedded, at 1x as the pixels a pixmap holds and at 2x
-// as PNG files, loaded once per process.
+// Flag pictures drawn at build time and embedded, at 1x as the pixels a pixmap holds (and as PNG
+// files, for QUORVEL_WITHOUT=flags) and at 2x as PNG files, loaded once per process.
 #include "ui/Flags.h"
 
 #include <QGuiApplication>
@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "ui/FlagDrawing.h"
+#include "ui/SpeedUps.h"
 
 static void initFlagResources() { Q_INIT_RESOURCE(flags); }
 
@@ -48,6 +49,15 @@ QPixmap embedded(const QString& file) {
     return QPixmap::fromImage(image);
 }
 
+// The 1x pictures as raw pixels (NAME.argb), or decoded from the same pixels in PNG (NAME.png)
+// with QUORVEL_WITHOUT=flags: the raw pixels spare the main window 4.5 million instructions of
+// PNG decoding before its map (29.2 million instead of 33.8).
+QString onceSuffix() {
+    static const QString suffix =
+        speedUpOn(SpeedUp::Flags) ? QStringLiteral(".argb") : QStringLiteral(".png");
+    return suffix;
+}
+
 // Each picture is embedded at 1x and 2x: a screen above 1x gets the 2x one, which Qt scales for
 // ratios other than 2.
 int pictureRatio() {
@@ -61,8 +71,8 @@ const QPixmap& cached(const QString& name) {
     const QString key = name + QLatin1Char('@') + QString::number(ratio);
     auto it = cache.find(key);
     if (it == cache.end()) {
-        QPixmap pixmap = embedded(ratio == 1 ? name + QStringLiteral(".argb")
-                                             : name + QStringLiteral("@2x.png"));
+        QPixmap pixmap =
+            embedded(ratio == 1 ? name + onceSuffix() : name + QStringLiteral("@2x.png"));
         // A code without a flag gets an empty square, so the layout stays as it is.
         if (pixmap.isNull()) {
             pixmap = QPixmap(QSize(FlagPictureSide, FlagPictureSide) * ratio);
@@ -90,7 +100,7 @@ QIcon appIcon() {
     static QIcon icon = [] {
         QIcon result;
         for (int side : IconSides)
-            result.addPixmap(embedded(QStringLiteral("icon-%1.argb").arg(side)));
+            result.addPixmap(embedded(QStringLiteral("icon-%1").arg(side) + onceSuffix()));
         return result;
     }();
     return icon;

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "ui/SpeedUps.h"
+
 namespace quorvel {
 
 int pixelSize(double pointSize) {
@@ -34,8 +36,11 @@ QFont defaultFont() { return uiFont(8.25); }
 namespace {
 
 // Text positions carry a fraction of a pixel, and the toolkit rasterises a glyph anew for each
-// quarter of a pixel it starts at. A widget, not an image: the glyphs a widget's paint asks for
-// are those of the desktop's antialiasing (subpixel on some desktops), an image's are grey.
+// quarter of a pixel it starts at. Done at a panel's first tick, it takes 0.64 million
+// instructions of FreeType's rasterising off the first key's paint (3.35 million instead of 3.98);
+// QUORVEL_WITHOUT=glyphs leaves it to that paint. A widget, not an image: the glyphs a widget's
+// paint asks for are those of the desktop's antialiasing (subpixel on some desktops), an image's
+// are grey.
 class GlyphSheet final : public QWidget {
 public:
     GlyphSheet(const QFont& font, const QString& characters) : m_characters(characters) {
@@ -60,6 +65,7 @@ private:
 }  // namespace
 
 void warmGlyphs(const QFont& font, const QString& characters, qreal devicePixelRatio) {
+    if (!speedUpOn(SpeedUp::Glyphs)) return;
     GlyphSheet sheet(font, characters);
     QImage scratch(sheet.size() * devicePixelRatio, QImage::Format_RGB32);
     scratch.setDevicePixelRatio(devicePixelRatio);

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <vector>
 
+#include "ui/SpeedUps.h"
+
 namespace quorvel {
 namespace {
 
@@ -97,9 +99,10 @@ const QPalette& lightPalette() {
 // though a keypad's twelve keys share one size and one look. A picture drawn here is kept until
 // the event loop turns again, so the rest of that paint copies it. A key's few looks (up, held
 // down, focused) stay longer, a dozen small pictures at most, since a key clicked draws its bevel
-// twice, held and released: a few kilobytes against two bevels drawn anew on every key. The
+// twice, held and released: a few kilobytes against two bevels drawn anew on every key, 0.17
+// million instructions each (a digit clicked on a panel, 3.03 million instead of 3.37). The
 // picture is Fusion's own, drawn onto a clear one of the same size, so every pixel is what Fusion
-// would have put there.
+// would have put there. QUORVEL_WITHOUT=bevels leaves every bevel to Fusion.
 class BevelPictures {
 public:
     // The pictures go when the event loop next turns, or with owner.
@@ -203,7 +206,7 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        if (element == PE_PanelButtonCommand && option && painter &&
+        if (element == PE_PanelButtonCommand && option && painter && m_keepBevels &&
             m_bevels.paint(*option, *painter, [&](const QStyleOption* at, QPainter* into) {
                 QProxyStyle::drawPrimitive(element, at, into, widget);
             }))
@@ -218,6 +221,7 @@ public:
     }
 
 private:
+    const bool m_keepBevels = speedUpOn(SpeedUp::Bevels);
     mutable BevelPictures m_bevels{*this};
 };
 
