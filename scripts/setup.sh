@@ -1,12 +1,13 @@
 # Shared by scripts/run and scripts/test: the Debian packages Quorvel needs, and their install.
 # Sourced, not run.
 
-# To build and run the program.
+# To build and run the program, and to build its tests (openssl makes the loopback TLS server's
+# throwaway certificate).
 QUORVEL_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev libgmp-dev
-    iso-flags-svg fonts-liberation2 ca-certificates
+    iso-flags-svg fonts-liberation2 ca-certificates openssl
 )
 
 # To run the whole test suite: a real X server, GNOME's dark theme through Qt's GTK platform
