@@ -40,6 +40,7 @@ Paste::Paste(QWidget& window, Commands& commands, ClipboardReader* reader, Apply
       m_reader(reader),
       m_apply(std::move(apply)) {
     m_giveUp.setSingleShot(true);
+    m_giveUp.setTimerType(Qt::PreciseTimer);
     connect(&m_giveUp, &QTimer::timeout, this, [this] {
         drop();
         QApplication::beep();
