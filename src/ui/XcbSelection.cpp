@@ -5,7 +5,9 @@
 
 #include <QGuiApplication>
 
-#if QT_CONFIG(xcb)
+// Built wherever Qt has its X11 platform and libxcb's headers are there (libxcb1-dev).
+#if QT_CONFIG(xcb) && __has_include(<xcb/xcb.h>)
+#define QUORVEL_READS_X11 1
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
@@ -23,7 +25,7 @@
 
 namespace quorvel {
 
-#if QT_CONFIG(xcb)
+#ifdef QUORVEL_READS_X11
 
 namespace {
 
