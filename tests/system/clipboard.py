@@ -32,7 +32,7 @@ import tempfile
 import threading
 import time
 
-from Xlib import X, display
+from Xlib import X, Xatom, display, protocol
 from Xlib.ext import record, xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
@@ -102,6 +102,54 @@ class Bells:
             self.control.close()
         except Exception:
             pass
+
+
+class LatinOwner:
+    """A client owning the CLIPBOARD with a text it gives in Latin-1 only, as STRING, refusing
+    UTF8_STRING as older programs do; it serves from a thread of its own until another client
+    takes the selection or close()."""
+
+    def __init__(self, name, text):
+        self.x = display.Display(name)
+        self.text = text
+        self.clipboard = self.x.intern_atom("CLIPBOARD")
+        self.targets = self.x.intern_atom("TARGETS")
+        self.window = self.x.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.window.set_selection_owner(self.clipboard, X.CurrentTime)
+        self.x.sync()
+        self.serving = True
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        while self.serving:
+            if not self.x.pending_events():
+                time.sleep(0.02)
+                continue
+            event = self.x.next_event()
+            if event.type == X.SelectionClear:
+                self.serving = False
+            elif event.type == X.SelectionRequest:
+                self._answer(event)
+
+    def _answer(self, request):
+        target = request.property or request.target
+        if request.target == self.targets:
+            request.requestor.change_property(target, Xatom.ATOM, 32,
+                                              [self.targets, Xatom.STRING])
+        elif request.target == Xatom.STRING:
+            request.requestor.change_property(target, Xatom.STRING, 8, self.text)
+        else:
+            target = X.NONE
+        request.requestor.send_event(protocol.event.SelectionNotify(
+            time=request.time, requestor=request.requestor, selection=request.selection,
+            target=request.target, property=target))
+        self.x.flush()
+
+    def close(self):
+        self.serving = False
+        self.thread.join(5)
+        self.x.close()
 
 
 class Session(xserver.Session):
@@ -184,28 +232,22 @@ class Session(xserver.Session):
         drawn = wait_for(what, changed, max(0.0, deadline - time.monotonic()))
         return drawn
 
-    def xclip(self, selection, text=None, target=None):
+    def xclip(self, selection, text=None):
         """Reads a selection through xclip, or has xclip own it with `text` (xclip then serves it
-        from a process of its own until another client takes the selection), as `target` only
-        when given; `text` is then bytes as they are served."""
+        from a process of its own until another client takes the selection)."""
         if text is None:
             done = subprocess.run(["xclip", "-selection", selection, "-o"], env=self.env,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=10)
             return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else None
-        command = ["xclip", "-selection", selection, "-i", "-quiet"]
-        if target:
-            command += ["-t", target]
-        owner = self.start_process(command, env=self.env, stdin=subprocess.PIPE,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        owner.stdin.write(text if isinstance(text, bytes) else text.encode("utf-8"))
+        owner = self.start_process(["xclip", "-selection", selection, "-i", "-quiet"],
+                                   env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        owner.stdin.write(text.encode("utf-8"))
         owner.stdin.close()
-        probe = ["xclip", "-selection", selection, "-o"] + (["-t", target] if target else [])
 
         def owns():
-            done = subprocess.run(probe, env=self.env, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, timeout=10)
-            return done.returncode == 0 and done.stdout == owner_text or NotYet(done.stdout)
-        owner_text = text if isinstance(text, bytes) else text.encode("utf-8")
+            read = self.xclip(selection)
+            return read == text or NotYet(read)
         wait_for("xclip to own the %s" % selection, owns)
         return owner
 
@@ -250,8 +292,11 @@ def check_copy_and_paste(session):
     print("pasted from xclip and copied back: 1234.50")
 
     # An owner that has no UTF8_STRING: its Latin-1 text, with a no-break space between groups.
-    session.xclip("clipboard", b"1\xa0234,5", target="STRING")
-    session.paste_and_wait("the amount pasted from a Latin-1 owner")
+    owner = LatinOwner(session.server.name, b"1\xa0234,5")
+    try:
+        session.paste_and_wait("the amount pasted from a Latin-1 owner")
+    finally:
+        owner.close()
     session.entry_is("1234.5")
     print("pasted from an owner of Latin-1 text only: 1234.5")
 
