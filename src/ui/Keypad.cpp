@@ -95,8 +95,8 @@ void Keypad::takeEntryKeys(Commands& commands, const Figures& figures, Clipboard
                                 m_keypad.paste(keys);
                                 refresh();
                             });
-    commands.standardKey(
-        QKeySequence::Paste, [paste] { paste->start(); }, Commands::Keying::Entry);
+    const auto pasteKey = [paste] { paste->start(); };
+    commands.standardKey(QKeySequence::Paste, pasteKey, Commands::Keying::Entry);
     commands.typeKey(Qt::Key_Backspace, [this] {
         m_keypad.backspace();
         refresh();
