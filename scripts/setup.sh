@@ -5,7 +5,7 @@
 # throwaway certificate).
 QUORVEL_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libzip-dev
+    qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libzip-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev libgmp-dev
     iso-flags-svg fonts-liberation2 ca-certificates openssl
 )
