@@ -4,7 +4,10 @@
 # `#include "printing/PrintSheet.h"` is found by the print sheet's floor and those above it, and by
 # no other. src/ itself is on no floor's include path.
 #
-#   quorvel_layer(<target> [ON <floor>...])   makes the library, linked to the floors it stands on
+#   quorvel_layer(<target> [IN <folder>...] [ON <floor>...])
+#                                             makes the library of the files of those folders of
+#                                             src/ (any folder when none is named), linked to the
+#                                             floors it stands on
 #   quorvel_layer_headers(<target> <var>)      the header folders of a floor and those below it
 #   quorvel_expose_layers()                   once every list of src/ is read: exposes each floor's
 #                                             headers and fails on what breaks the floors
@@ -12,7 +15,7 @@
 set_property(GLOBAL PROPERTY QUORVEL_LAYERS "")
 
 function(quorvel_layer target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ON")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "IN;ON")
   add_library(${target} STATIC)
   target_include_directories(${target} PUBLIC "${PROJECT_BINARY_DIR}/layers/${target}")
   if(arg_ON)
@@ -26,6 +29,7 @@ function(quorvel_layer target)
   endforeach()
   list(REMOVE_DUPLICATES below)
   set_property(GLOBAL PROPERTY QUORVEL_BELOW_${target} "${below}")
+  set_property(GLOBAL PROPERTY QUORVEL_FOLDERS_${target} "${arg_IN}")
   set_property(GLOBAL APPEND PROPERTY QUORVEL_LAYERS ${target})
 endfunction()
 
@@ -74,6 +78,7 @@ function(quorvel_expose_layers)
       endif()
     endforeach()
     list(REMOVE_DUPLICATES headers)
+    get_property(folders GLOBAL PROPERTY QUORVEL_FOLDERS_${target})
     foreach(header IN LISTS headers)
       cmake_path(RELATIVE_PATH header BASE_DIRECTORY "${src}" OUTPUT_VARIABLE name)
       # One floor per header: a header on two floors would let the lower one reach the upper.
@@ -85,6 +90,12 @@ function(quorvel_expose_layers)
       endif()
       set_property(GLOBAL PROPERTY QUORVEL_OWNER_${key} ${target})
       cmake_path(GET name PARENT_PATH folder)
+      # A window's floor holds its own folder's windows only: listed for another window's
+      # library, a window would be that window's to include.
+      if(folders AND NOT folder IN_LIST folders)
+        message(FATAL_ERROR "src/${name} is listed for ${target}, whose files are those of "
+                            "src/${folders}")
+      endif()
       file(MAKE_DIRECTORY "${dir}/${folder}")
       file(CREATE_LINK "${header}" "${dir}/${name}" SYMBOLIC)
       # A header with no .cpp of the floor beside it is compiled alone, with what the floor sees,
