@@ -47,11 +47,11 @@ endfunction()
 function(quorvel_expose_layers)
   set(src "${PROJECT_SOURCE_DIR}/src")
   get_property(layers GLOBAL PROPERTY QUORVEL_LAYERS)
-  set(owned "")
   foreach(target IN LISTS layers)
     set(dir "${PROJECT_BINARY_DIR}/layers/${target}")
-    # Made anew at each configure, so a header taken off a list is no longer found.
-    file(REMOVE_RECURSE "${dir}" "${PROJECT_BINARY_DIR}/layers/${target}-alone")
+    # Made anew at each configure, so a header taken off a list is no longer found. The units
+    # that compile a header alone are only rewritten when they change, so they are not rebuilt.
+    file(REMOVE_RECURSE "${dir}")
     file(MAKE_DIRECTORY "${dir}")
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
