@@ -10,7 +10,7 @@ build compiles it alone in.
 Lists: a copy of the tree with one CMake line planted must fail to configure, with the reason;
 the unchanged copy configures.
 
-  planted_faults.py --build-dir DIR [--only includes|lists]
+  planted_faults.py --build-dir DIR [--only includes|lists] [--cmake CMAKE]
 """
 import argparse
 import json
@@ -132,28 +132,28 @@ def check_includes(build):
     return failed
 
 
-def configure(tree, binary):
+def configure(cmake, tree, binary):
     return subprocess.run(
-        ["cmake", "-S", str(tree), "-B", str(binary), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+        [cmake, "-S", str(tree), "-B", str(binary), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
          "-DQUORVEL_WITH_TESTS=OFF", "-DQUORVEL_WITH_BENCH=OFF"],
         capture_output=True, text=True)
 
 
-def check_lists():
+def check_lists(cmake):
     failed = []
     ignore = shutil.ignore_patterns(".git", "build*", "__pycache__")
     with tempfile.TemporaryDirectory() as scratch:
         clean_tree = pathlib.Path(scratch) / "clean"
         shutil.copytree(ROOT, clean_tree, ignore=ignore)
-        clean = configure(clean_tree, clean_tree / "build")
+        clean = configure(cmake, clean_tree, clean_tree / "build")
         if clean.returncode != 0:
             return [f"the unchanged copy does not configure:\n{clean.stdout}{clean.stderr}"]
         for number, (what, file, line, expected) in enumerate(LISTS):
             tree = pathlib.Path(scratch) / str(number)
             shutil.copytree(ROOT, tree, ignore=ignore)
-            with open(tree / file, "a") as cmake:
-                cmake.write(line + "\n")
-            result = configure(tree, tree / "build")
+            with open(tree / file, "a") as lists:
+                lists.write(line + "\n")
+            result = configure(cmake, tree, tree / "build")
             said = " ".join((result.stdout + result.stderr).split())
             if result.returncode == 0:
                 failed.append(f"{what} ({file}: {line}): configured")
@@ -168,12 +168,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", required=True, type=pathlib.Path)
     parser.add_argument("--only", choices=["includes", "lists"])
+    parser.add_argument("--cmake", default="cmake", help="the cmake that configures the copies")
     args = parser.parse_args()
     failed = []
     if args.only != "lists":
         failed += check_includes(args.build_dir.resolve())
     if args.only != "includes":
-        failed += check_lists()
+        failed += check_lists(args.cmake)
     for line in failed:
         print("not refused as it should be:", line, file=sys.stderr)
     return 1 if failed else 0
