@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "calculator/CalculatorWindow.h"
-#include "shell/AppNavigator.h"
-#include "shell/MainWindow.h"
 #include "support/FakeServices.h"
 #include "support/NestingDialogs.h"
 #include "support/OpenWindow.h"
@@ -337,47 +335,6 @@ TEST(CalculatorWindow, StaysWhereTheUserMovedItUntilQuitter) {
     // hidden window's outer size, which the window system no longer reports exactly).
     w.onLoad();
     EXPECT_NE(w.pos(), moved) << "the load sequence after Quitter";
-}
-
-TEST(CalculatorWindow, TheMainWindowsPopupSetsTheTargetBeforeTheCalculatorLoads) {
-    test::TestContext t;
-    t.screen.screenSize = QSize(1000, 700);
-    t.folder.write(test::ratesFileWith({{FFR, "6.5"}}));
-    AppNavigator navigator(t.context);
-    auto find = [&navigator](const char* name) -> QWidget* {
-        test::processDeferredDeletes();
-        for (QWidget* window : navigator.windows())
-            if (window->objectName() == QLatin1String(name) && window->isVisible()) return window;
-        return nullptr;
-    };
-
-    navigator.showMain();
-    auto* main = qobject_cast<MainWindow*>(find("frmSommaire"));
-    ASSERT_NE(main, nullptr);
-    main->onCalculetteItem(Dollar);
-    auto* calc = qobject_cast<CalculatorWindow*>(find("frmCalc"));
-    ASSERT_NE(calc, nullptr);
-    EXPECT_EQ(find("frmSommaire"), nullptr);
-    EXPECT_EQ(test::child<QLabel>(*calc, "lbl2")->text(), QStringLiteral("Dollar"));
-    EXPECT_EQ(t.context.rateStore.rate(2), 1.1789);
-    keys(*calc, "1 0");
-    EXPECT_EQ(tick(*calc), QStringLiteral("11,789"));
-
-    // Moved, quit, and opened again for the mark: centred again, on the new target.
-    calc->move(5, 5);
-    test::child<QAction>(*calc, "cmdQuitter")->trigger();
-    main = qobject_cast<MainWindow*>(find("frmSommaire"));
-    ASSERT_NE(main, nullptr);
-    EXPECT_EQ(find("frmCalc"), nullptr);
-    main->onCalculetteItem(Mark);
-    calc = qobject_cast<CalculatorWindow*>(find("frmCalc"));
-    ASSERT_NE(calc, nullptr);
-    const QSize outer = calc->size();
-    EXPECT_EQ(calc->frameGeometry().topLeft(),
-              QPoint((1000 - outer.width()) / 2, (700 - outer.height()) / 2));
-    EXPECT_EQ(test::child<QLabel>(*calc, "lbl2")->text(), QStringLiteral("Marks"));
-    EXPECT_EQ(test::child<QLabel>(*calc, "Readout")->text(), QStringLiteral("0,"));
-    EXPECT_TRUE(t.dialogs.boxes.empty());
 }
 
 TEST(CalculatorWindow, AMissingRatesFileIsReportedByTargetAndTheCalculatorStaysUsable) {

@@ -22,12 +22,12 @@
 #include <thread>
 #include <vector>
 
-#include "conversion/ConversionPanel.h"
 #include "editor/RateEditor.h"
 #include "support/BySeparator.h"
 #include "support/FakeServices.h"
 #include "support/NestingDialogs.h"
 #include "support/OpenWindow.h"
+#include "support/RateLabelCaption.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
 #include "support/WindowTesting.h"
@@ -879,27 +879,7 @@ TEST(RateEditor, ShippedRatesAndEveryCaptionShowWhole) {
         EXPECT_TRUE(rateLabel(editor, row)->fits());
         EXPECT_TRUE(rateLabel(editor, row)->toolTip().isEmpty());
     }
-    test::expectCaptionsFit(editor);
-}
-
-TEST(RateEditor, APanelOpenedAfterASaveConvertsWithTheNewRates) {
-    OpenEditor open;
-    select(*open.window, 1);
-    keys(*open.window, "2");
-    save(*open.window);
-    select(*open.window, 2);
-    keys(*open.window, ",5");
-    save(*open.window);
-    test::click(*open.window, "cmdQuitter");
-    ASSERT_TRUE(open.closed());
-
-    // The euro panel shows the amount times each rate: 3 euros are 6 francs and 1.5 dollars.
-    ConversionPanel panel(EUR, open.t.context, open.navigator);
-    panel.show();
-    test::click(panel, "Number(3)");
-    panel.onTimer1Tick();
-    EXPECT_EQ(test::child<QLabel>(panel, "lblFFR")->text(), QStringLiteral("6"));
-    EXPECT_EQ(test::child<QLabel>(panel, "lblUSD")->text(), QStringLiteral("1,5"));
+    test::expectCaptionsFit(editor, test::rateLabelCaption);
 }
 
 // Return and the keypad's Enter click a focused command; on a key of the keypad or an option

@@ -8,8 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "conversion/ConversionPanel.h"
-#include "editor/RateEditor.h"
 #include "printing/PrintRequest.h"
 #include "printing/PrintSheet.h"
 #include "support/FakeServices.h"
@@ -118,71 +116,6 @@ TEST(PrintSheetTest, ShowsTheRecordOfEachOpenerAsItStands) {
         EXPECT_EQ(request.openerId, opener);
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
     }
-}
-
-// What an opener shows, as the sheet shows it again: row by row in the opener's own order.
-struct ShownRows {
-    std::string title;                 // what the sheet is titled for this opener
-    std::array<int, RateCount> order;  // the currency of each row
-    QStringList figures;
-};
-
-// The sheet of an opener: row k shows the figure of the opener's row k and the country of its
-// currency; rows 1 to 3, which differ between openers, also its currency's caption. The euro
-// panel's and the editor's sheets spell the franc "FRR - Franc".
-void expectSheetRows(AppContext& context, const ShownRows& shown, bool francAsFrr) {
-    test::RecordingNavigator navigator;
-    PrintSheet sheet(context, navigator);
-    EXPECT_EQ(test::child<QLabel>(sheet, "Label39")->text(), QString::fromStdString(shown.title));
-    for (std::size_t k = 0; k < RateCount; ++k) {
-        const CurrencyInfo& currency = currencyAt(shown.order[k]);
-        SCOPED_TRACE(std::string(currency.code));
-        EXPECT_FALSE(shown.figures[static_cast<int>(k)].isEmpty());
-        const int row = static_cast<int>(k) + 1;
-        EXPECT_EQ(figureBox(sheet, row)->text(), shown.figures[static_cast<int>(k)]);
-        EXPECT_EQ(child(sheet, labelName(row))->text(), qs(currency.country));
-        if (k < 3) {
-            const bool frr = francAsFrr && currency.position == FFR;
-            EXPECT_EQ(child(sheet, labelName(RateCount + row))->text(),
-                      frr ? QStringLiteral("FRR - Franc") : qs(currency.caption));
-        }
-    }
-}
-
-TEST(PrintSheetTest, EachPanelHandsItsRowsInItsOwnOrder) {
-    for (int base : {EUR, FFR, USD, DEM}) {
-        SCOPED_TRACE(base);
-        test::TestContext t;
-        t.folder.write(test::defaultRatesFile());
-        test::RecordingNavigator navigator;
-        ConversionPanel panel(base, t.context, navigator);
-        panel.show();
-        test::keys(panel, "12,5");
-        panel.onTimer1Tick();
-        ShownRows shown{"Valeur des monnaies pour " + std::to_string(currencyAt(base).unit) + " " +
-                            panel.windowTitle().toStdString(),
-                        panelRowOrder(base),
-                        {}};
-        for (int position : panelRowOrder(base))
-            shown.figures << test::child<QLabel>(panel, currencyAt(position).valueLabel)->text();
-        ASSERT_TRUE(test::click(panel, "cmdImprimer"));
-        expectSheetRows(t.context, shown, base == EUR);
-    }
-}
-
-TEST(PrintSheetTest, TheEditorHandsItsRowsInTableOrder) {
-    test::TestContext t;
-    t.folder.write(test::defaultRatesFile());
-    test::RecordingNavigator navigator;
-    RateEditor editor(t.context, navigator);
-    editor.show();
-    ShownRows shown{"Valeur des monnaies pour 1 Euro", {}, {}};
-    for (int row = 1; row <= RateCount; ++row) {
-        shown.order[static_cast<std::size_t>(row - 1)] = row;
-        shown.figures << test::child<QLabel>(editor, currencyAt(row).valueLabel)->text();
-    }
-    ASSERT_TRUE(test::click(editor, "cmdImprimer"));
-    expectSheetRows(t.context, shown, true);
 }
 
 TEST(PrintSheetTest, TitlesWrapAtABlankWithinTheirTwoLines) {

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/RateLabel.h"
 #include "support/Keys.h"
 
 namespace quorvel::test {
@@ -207,13 +206,11 @@ int captionRoom(const QWidget& control) {
     return control.width();
 }
 
-QString captionProblem(const QWidget& control, const QString& caption) {
+QString captionProblem(const QWidget& control, const QString& caption, const OwnCaption& own) {
     const QString text = withoutAccessMarks(caption);
     if (text.isEmpty()) return {};
-    // A rate label draws its figures narrower to fit, and shows their right end when even that
-    // does not fit: what counts there is that it draws its own text whole.
-    if (const auto* rate = qobject_cast<const RateLabel*>(&control); rate && text == rate->text())
-        return rate->fits() ? QString() : QStringLiteral("cut to '%1'").arg(rate->shownText());
+    if (own)
+        if (std::optional<QString> problem = own(control, text)) return *problem;
     const QFontMetricsF metrics(control.font());
     const int room = captionRoom(control);
     const int height = control.contentsRect().height();
@@ -237,11 +234,11 @@ QString captionProblem(const QWidget& control, const QString& caption) {
     return {};
 }
 
-QString captionProblem(const QWidget& control) {
-    return captionProblem(control, captionOf(control));
+QString captionProblem(const QWidget& control, const OwnCaption& own) {
+    return captionProblem(control, captionOf(control), own);
 }
 
-void expectCaptionsFit(QWidget& window) {
+void expectCaptionsFit(QWidget& window, const OwnCaption& own) {
     SCOPED_TRACE(window.objectName().toStdString());
     const bool wasShown = window.isVisible();
     window.show();
@@ -250,7 +247,7 @@ void expectCaptionsFit(QWidget& window) {
         if (!qobject_cast<QLabel*>(child) && !qobject_cast<QPushButton*>(child)) continue;
         if (!child->isVisibleTo(&window) || child->width() <= 0) continue;
         ++checked;
-        const QString problem = captionProblem(*child);
+        const QString problem = captionProblem(*child, own);
         EXPECT_TRUE(problem.isEmpty())
             << child->objectName().toStdString() << " \"" << captionOf(*child).toStdString()
             << "\": " << problem.toStdString();

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -95,16 +97,23 @@ QString accessibleName(QWidget* widget);
 // draws on a button, less the style's button margin.
 int captionRoom(const QWidget& control);
 
+// A control that lays its own text out (the editor's rate labels draw their figures narrower,
+// then show their right end) answers for it: what is wrong with `text` on `control`, an empty
+// text when it fits, or nothing when the control is not of its kind. Given by the tests of the
+// window that has such controls (support/RateLabelCaption.h).
+using OwnCaption =
+    std::function<std::optional<QString>(const QWidget& control, const QString& text)>;
+
 // What is wrong with `text` on `control` (a label or a button, its access-key marks dropped), or
 // an empty text when it fits: it must be no wider than captionRoom(), no taller than the inside
 // of the control; a wrapping label must hold its wrapped lines and every word on one line.
-QString captionProblem(const QWidget& control, const QString& text);
+QString captionProblem(const QWidget& control, const QString& text, const OwnCaption& own = {});
 // The same for the control's own caption.
-QString captionProblem(const QWidget& control);
+QString captionProblem(const QWidget& control, const OwnCaption& own = {});
 
 // Checks the caption of every label and button of the window, shown for the check (and hidden
 // again if it was hidden).
-void expectCaptionsFit(QWidget& window);
+void expectCaptionsFit(QWidget& window, const OwnCaption& own = {});
 
 }  // namespace quorvel::test
 

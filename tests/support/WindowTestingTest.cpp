@@ -4,7 +4,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QWidget>
+#include <optional>
 
 #include "support/Keys.h"
 #include "support/WindowTesting.h"
@@ -73,6 +75,27 @@ TEST(WindowTesting, ACaptionTooWideForItsControlIsFound) {
     EXPECT_NE(captionProblem(*button), QString()) << "the bevel and margins take room";
     button->resize(button->width() * 2, 25);
     EXPECT_EQ(captionProblem(*button), QString());
+}
+
+// A control that lays its own text out answers for it through the rule given; a control the rule
+// passes over, and every control when no rule is given, is measured as usual. The rule sees the
+// text without its access marks.
+TEST(WindowTesting, AControlThatLaysItsTextOutItselfAnswersForItsCaption) {
+    QWidget window;
+    auto* own = new QLabel(QStringLiteral("&Permuter encore"), &window);
+    auto* other = new QLabel(QStringLiteral("Permuter encore"), &window);
+    for (QLabel* label : {own, other}) label->resize(10, 40);
+    QStringList asked;
+    const OwnCaption rule = [&](const QWidget& control, const QString& text) {
+        asked << text;
+        return &control == own ? std::optional<QString>(QString()) : std::nullopt;
+    };
+    EXPECT_EQ(captionProblem(*own, rule), QString()) << "its own rule says it fits";
+    EXPECT_NE(captionProblem(*own), QString()) << "measured as a plain label without the rule";
+    EXPECT_NE(captionProblem(*other, rule), QString()) << "the rule passes: measured";
+    EXPECT_EQ(asked,
+              QStringList({QStringLiteral("Permuter encore"), QStringLiteral("Permuter encore")}));
+    EXPECT_NONFATAL_FAILURE(expectCaptionsFit(window, rule), "Permuter encore");
 }
 
 }  // namespace

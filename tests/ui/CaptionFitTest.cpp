@@ -12,6 +12,7 @@
 #include "printing/PrintSheet.h"
 #include "shell/MainWindow.h"
 #include "support/FakeServices.h"
+#include "support/RateLabelCaption.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
 #include "support/WindowTesting.h"
@@ -65,7 +66,7 @@ TEST_F(CaptionFit, Calculator) {
 
 TEST_F(CaptionFit, RateEditor) {
     RateEditor editor(t.context, navigator);
-    test::expectCaptionsFit(editor);
+    test::expectCaptionsFit(editor, test::rateLabelCaption);
 }
 
 TEST_F(CaptionFit, PrintSheetForEveryOpener) {
