@@ -54,6 +54,9 @@ namespace quorvel {
 //   must not leave it. No button is a default, so Enter never reaches a button that does not
 //   have the focus; the message boxes are other windows and keep their own default button, and
 //   a key typed while one is open is the box's.
+// - The keys that ask for a context menu (the Menu key, Shift+F10) run the window's context menu
+//   handler (contextMenu()) under the rule, as does the right button on the window's ground or
+//   on a control with no menu of its own.
 // - Space clicks the focused button, as Qt has it.
 // - An access key (Alt and the underlined letter) clicks its button at once; the button then
 //   shows pressed for a moment. Qt would show the pressed look first and click only 100 ms later,
@@ -101,6 +104,11 @@ public:
     // (Copy, Paste).
     void standardKey(QKeySequence::StandardKey key, Handler handler, Keying keying);
 
+    // The window's context menu: `handler` runs under the rule on the Menu key, on Shift+F10, and
+    // on a context menu asked for with the mouse anywhere in the window where no control takes
+    // it for a menu of its own (a figure's "Copier").
+    void contextMenu(Handler handler);
+
     // The handler under the rule, for the clicks a window wires itself (a keypad's keys, through
     // a button group): it takes the arguments of the signal it is connected to, or none.
     template <typename Function>
@@ -133,6 +141,7 @@ private:
     struct KeyHandler;
     const KeyHandler* keyHandler(const QKeyEvent& key) const;
     bool isCommand(QObject* object) const;
+    bool isMenuKey(const QKeyEvent& key) const;
     static bool matches(const QKeyEvent& key, QKeySequence::StandardKey standard);
 
     QWidget& m_window;
@@ -152,6 +161,7 @@ private:
     std::vector<KeyHandler> m_keyHandlers;
     // The standard keys that click a command.
     std::vector<std::pair<QKeySequence::StandardKey, QPointer<QAbstractButton>>> m_standard;
+    Handler m_contextMenu;
     // False from a key that keys the entry until the focus moves: Enter then clicks no command.
     bool m_enterClicks = true;
 };

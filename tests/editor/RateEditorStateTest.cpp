@@ -220,7 +220,7 @@ TEST_P(RateEntryKeys, ASaveKeepsTheFilesNewValuesInTheRowsNotKeyedHere) {
         {"U1S", "C", "9.5", "8.25"},  // C shows the saved text; the save takes the file's
         {"I", "", "9.5", "1.1617"},   // an imported row is written as keyed
         {"", "I", "9.5", "1.1617"},
-        {"UIC", "", "9.5", "8.25"},   // C gives the row back: it is no longer keyed
+        {"UIC", "", "9.5", "8.25"},  // C gives the row back: it is no longer keyed
         {"IS", "", "9.5", "8.25"},
     };
     for (const Case& c : cases) {
