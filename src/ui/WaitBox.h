@@ -17,6 +17,7 @@ namespace quorvel {
 // under the box's own command rule; the box has no close button, and a close asked for by the
 // desktop is an Annuler too. The box is a window of its own over `over`, deleted with it.
 class WaitBox final : public QWidget {
+    Q_OBJECT
 public:
     WaitBox(QWidget& over, const QString& title, const QString& text, std::function<void()> cancel);
 
