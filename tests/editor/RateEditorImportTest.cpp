@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -236,6 +237,12 @@ TEST(RateEditorImport, ARateFigureKeepsItsOwnMenuAndOtherKeysOpenNone) {
         test::type(editor, key, modifiers);
         EXPECT_FALSE(settled(popup).opened);
     }
+    // The X11 platform sends a context menu of the keyboard ahead of the Menu key itself, which
+    // opens the menu: that one opens nothing.
+    popup = answerNextPopup();
+    QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(10, 10));
+    QApplication::sendEvent(test::child(editor, "cmdQuitter"), &fromKeyboard);
+    EXPECT_FALSE(settled(popup).opened);
     // The letter of an entry outside the menu is no key of the editor's.
     test::type(editor, Qt::Key_I);
     EXPECT_TRUE(open.t.chooser.parents.empty());
@@ -463,6 +470,8 @@ TEST(RateEditorImport, NoImportBehindTheSheetOrInsideAnotherCommand) {
         const auto popup = answerNextPopup();
         QTest::keyClick(&editor, Qt::Key_Menu);
         QTest::keyClick(&editor, Qt::Key_O, Qt::ControlModifier);
+        QContextMenuEvent late(QContextMenuEvent::Mouse, ground(editor));
+        QApplication::sendEvent(&editor, &late);
         EXPECT_FALSE(settled(popup).opened);
         EXPECT_TRUE(open.t.chooser.parents.empty());
     }
@@ -707,33 +716,90 @@ TEST(RateEditorDownload, ALongDownloadShowsItsBoxAndAnnulerEndsItSilently) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests == 2; }, 5000));
 }
 
-// Quitter ends a download under way without a message, and Escape in the box is its Annuler.
-TEST(RateEditorDownload, QuitterAndEscapeEndADownloadSilently) {
-    {
+// Quitter, Imprimer (the editor gives way to the sheet) and Escape in the box end a download
+// under way without a word: the time limit, short here, never comes to say anything.
+TEST(RateEditorDownload, QuitterImprimerAndEscapeEndADownloadSilently) {
+    struct Case {
+        const char* how;
+        std::function<void(Editor&)> end;
+        bool editorStays;
+    } cases[] = {
+        {"Quitter", [](Editor& open) { test::click(open.editor(), "cmdQuitter"); }, false},
+        {"Quitter, the question dismissed",
+         [](Editor& open) {
+             test::click(open.editor(), "Option2");
+             test::type(open.editor(), Qt::Key_4);
+             open.t.dialogs.answers = {Answer::Dismissed};
+             test::click(open.editor(), "cmdQuitter");
+             open.t.dialogs.boxes.clear();
+         },
+         true},
+        {"Imprimer", [](Editor& open) { test::click(open.editor(), "cmdImprimer"); }, true},
+        {"Escape in the box",
+         [](Editor& open) {
+             WaitBox* box = nullptr;
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [&] { return (box = open.editor().findChild<WaitBox*>()) && box->isVisible(); },
+                 5000));
+             test::activate(*box);
+             test::type(*box, Qt::Key_Escape);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
         LoopbackServer server(LoopbackServer::Mode::Silent, {});
         Editor open;
         open.t.context.reference.address = server.address();
+        // Past the box's half second, short enough to be waited for.
+        open.t.context.reference.timeoutMs = 1200;
         downloadFromTheMenu(open.editor());
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests == 1; }, 5000));
-        test::click(open.editor(), "cmdQuitter");
-        EXPECT_TRUE(open.closed());
-        EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
-        QTest::qWait(200);
+        c.end(open);
+        EXPECT_EQ(open.closed(), !c.editorStays);
+        if (c.editorStays) EXPECT_FALSE(open.editor().downloading());
+        QTest::qWait(1500);
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
     }
-    LoopbackServer server(LoopbackServer::Mode::Silent, {});
-    Editor open;
-    RateEditor& editor = open.editor();
-    open.t.context.reference.address = server.address();
+}
+
+// A download that ends while a box of another command is up (a failed save's report) waits for
+// it: its rates and message come once the box has closed, never inside it.
+TEST(RateEditorDownload, ADownloadEndingUnderAnotherCommandsBoxWaitsForIt) {
+    LoopbackServer server(
+        LoopbackServer::Mode::Answer,
+        httpAnswer("200 OK", "text/xml", QByteArray::fromStdString(test::dailyXml())));
+    test::TempFolder folder;
+    test::NestingDialogs dialogs;
+    test::FakeScreen screen;
+    test::FakePrinter printer;
+    AppContext context(dialogs, screen, printer, ",", folder.path());
+    context.reference.module = QUORVEL_TEST_RATES_MODULE;
+    context.reference.address = server.address();
+    context.reference.today = [] { return test::TestToday; };
+    // A folder in the place of the rates file: the save fails and reports it.
+    std::filesystem::create_directory(folder.path() / "Change.txt");
+    test::RecordingNavigator navigator;
+    RateEditor editor(context, navigator);
+    editor.show();
+    test::activate(editor);
+    dialogs.recorded.boxes.clear();
+    std::size_t boxesInside = 0;
+    QString usdInside;
+    dialogs.whileOpen = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor.downloading(); }, 10000));
+        QTest::qWait(300);
+        boxesInside = dialogs.recorded.boxes.size();
+        usdInside = text(editor, USD);
+    };
     downloadFromTheMenu(editor);
-    WaitBox* box = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (box = editor.findChild<WaitBox*>()) && box->isVisible(); }, 5000));
-    test::activate(*box);
-    test::type(*box, Qt::Key_Escape);
-    EXPECT_FALSE(editor.downloading());
-    QTest::qWait(200);
-    EXPECT_TRUE(open.t.dialogs.boxes.empty());
+    test::click(editor, "cmdEnregistrer");
+    EXPECT_EQ(boxesInside, 1u);
+    EXPECT_EQ(usdInside, QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.recorded.boxes.size() == 2; }, 5000));
+    EXPECT_EQ(dialogs.recorded.boxes[0].kind, RecordedBox::Error);
+    EXPECT_EQ(dialogs.recorded.boxes[1], (RecordedBox{RecordedBox::Message, FilledMessage, Title}));
+    EXPECT_EQ(text(editor, USD), QStringLiteral("1.1617"));
 }
 
 // Without an address the editor says so and reaches nothing.
