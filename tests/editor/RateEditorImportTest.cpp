@@ -175,6 +175,19 @@ void rightClick(QWidget& widget, QPoint at) {
     QTest::mouseClick(handle, Qt::RightButton, {}, widget.mapTo(widget.window(), at));
 }
 
+// Drags `file` over the editor and drops it there, as the desktop's file manager does; whether
+// the editor took the drag.
+bool dropOn(RateEditor& editor, const std::filesystem::path& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    const QPoint at(200, 200);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&editor, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&editor, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
 // The menu's entries, both offered.
 std::vector<std::pair<QString, bool>> menuEntries() {
     return {{RateEditor::ImportEntry, true}, {RateEditor::DownloadEntry, true}};
@@ -270,15 +283,7 @@ TEST(RateEditorImport, CtrlOTheMenuAndADropFillTheEightRowsAlike) {
          }},
         {"a dropped file", false,
          [](Editor& open, const std::filesystem::path& file) {
-             QMimeData data;
-             data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
-             const QPoint at(200, 200);
-             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-             QApplication::sendEvent(&open.editor(), &enter);
-             EXPECT_TRUE(enter.isAccepted());
-             QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
-             QApplication::sendEvent(&open.editor(), &drop);
-             EXPECT_TRUE(drop.isAccepted());
+             EXPECT_TRUE(dropOn(open.editor(), file));
          }},
     };
     for (const Case& c : cases) {
@@ -472,7 +477,9 @@ TEST(RateEditorImport, NoImportBehindTheSheetOrInsideAnotherCommand) {
         QTest::keyClick(&editor, Qt::Key_O, Qt::ControlModifier);
         QContextMenuEvent late(QContextMenuEvent::Mouse, ground(editor));
         QApplication::sendEvent(&editor, &late);
+        dropOn(editor, open.bankFile(test::dailyXml()));
         EXPECT_FALSE(settled(popup).opened);
+        EXPECT_TRUE(open.t.dialogs.boxes.empty());
         EXPECT_TRUE(open.t.chooser.parents.empty());
     }
     test::TempFolder folder;
@@ -499,10 +506,7 @@ TEST(RateEditorImport, NoImportBehindTheSheetOrInsideAnotherCommand) {
         settled(popup);
         chooser.answers.push_back(file);
         test::type(editor, Qt::Key_O, Qt::ControlModifier);
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
-        QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(&editor, &drop);
+        dropOn(editor, file);
     };
     chooser.answers.push_back(file);
     test::type(editor, Qt::Key_O, Qt::ControlModifier);
