@@ -470,6 +470,7 @@ private:
         if (localName(element) == "Cube")
             if (auto refused = cube(attributes)) return refused;
         if (selfClosing) {
+            if (m_open.empty()) m_rootClosed = true;
             if (m_dayDepth && m_open.size() == *m_dayDepth) {
                 m_dayDepth.reset();
                 return m_days.end();
@@ -576,7 +577,8 @@ std::optional<ReferenceRefusal> readCsv(std::string_view text, DayCollector& day
 
     std::string_view line;
     bool lastWithoutEnd = false;
-    nextLine(line, lastWithoutEnd);
+    while (nextLine(line, lastWithoutEnd) && trimmed(line).empty()) continue;
+    const std::size_t headerLine = lineNumber;
     Fields header(line);
     std::string_view field;
     header.next(field);
@@ -589,19 +591,19 @@ std::optional<ReferenceRefusal> readCsv(std::string_view text, DayCollector& day
     std::bitset<26 * 26 * 26> seen;
     bool ended = false;
     while (header.next(field)) {
-        if (ended) return malformed(1);
+        if (ended) return malformed(headerLine);
         if (field.empty()) {
             ended = true;
             continue;
         }
-        if (!isCode(field)) return malformed(1);
+        if (!isCode(field)) return malformed(headerLine);
         const std::size_t key = static_cast<std::size_t>(
             ((field[0] - 'A') * 26 + field[1] - 'A') * 26 + field[2] - 'A');
-        if (seen.test(key)) return malformed(1);
+        if (seen.test(key)) return malformed(headerLine);
         seen.set(key);
         codes.push_back(field);
     }
-    if (codes.empty()) return malformed(1);
+    if (codes.empty()) return malformed(headerLine);
 
     // A row holds the date and one field a code, and may end with a separator.
     const std::size_t commas = codes.size();
@@ -678,7 +680,7 @@ ReferenceReading readReferenceRates(std::string_view bytes, CalendarDay today) {
 
     DayCollector days(today);
     const std::optional<ReferenceRefusal> refused =
-        bytes[first] == '<' ? XmlReader(bytes, days).read() : readCsv(bytes.substr(first), days);
+        bytes[first] == '<' ? XmlReader(bytes, days).read() : readCsv(bytes, days);
     if (refused) return *refused;
     return days.finish();
 }

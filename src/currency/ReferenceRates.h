@@ -62,8 +62,9 @@ using ReferenceReading = std::variant<ReferenceDay, ReferenceRefusal>;
 // the refusal. `today` is the machine's date: a day after tomorrow is refused.
 ReferenceReading readReferenceRates(std::string_view bytes, CalendarDay today);
 
-// The refusal of a file that is not read at all (RefusalCause::TooLarge, for a caller that sees
-// the size first), with the same sentence as readReferenceRates would give.
+// The general sentence of a cause, for a caller that refuses a file before reading it (TooLarge,
+// when it sees the size first). readReferenceRates gives these very sentences for Empty, TooLarge
+// and Truncated; for the other causes it may say more (the currency, the day, the line).
 ReferenceRefusal refusalOf(RefusalCause cause);
 
 // A rate per euro as the file writes it ("185.24"), turned into units of `quotationUnit` (1, 10,

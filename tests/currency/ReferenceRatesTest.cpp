@@ -297,6 +297,10 @@ TEST(ReferenceRatesTest, RefusesEachBadFileWithItsReason) {
          RefusalCause::NotReferenceFile,
          "Ce fichier n'est pas un fichier de cours de la BCE. Sa ligne 22 ne suit pas le format "
          "des fichiers de la BCE."},
+        {"an empty envelope, then another", "<Envelope/>\n<Envelope><Cube/></Envelope>",
+         RefusalCause::NotReferenceFile,
+         "Ce fichier n'est pas un fichier de cours de la BCE. Sa ligne 2 ne suit pas le format "
+         "des fichiers de la BCE."},
         {"elements nested too deep", deep, RefusalCause::NotReferenceFile,
          "Ce fichier n'est pas un fichier de cours de la BCE. Sa ligne 1 ne suit pas le format "
          "des fichiers de la BCE."},
@@ -311,6 +315,10 @@ TEST(ReferenceRatesTest, RefusesEachBadFileWithItsReason) {
         {"a CSV header with nothing after the date", "Date,\n2026-12-31,\n",
          RefusalCause::NotReferenceFile,
          "Ce fichier n'est pas un fichier de cours de la BCE. Sa ligne 1 ne suit pas le format "
+         "des fichiers de la BCE."},
+        {"a CSV header with a field that is no code, after blank lines",
+         "\r\n\n" + replaced(DailyCsv, "CZK", "czk"), RefusalCause::NotReferenceFile,
+         "Ce fichier n'est pas un fichier de cours de la BCE. Sa ligne 3 ne suit pas le format "
          "des fichiers de la BCE."},
         {"a CSV row with a field too many", replaced(HistoryCsv, "1.5998,\n", "1.5998,1.1,\n"),
          RefusalCause::NotReferenceFile,
@@ -389,6 +397,8 @@ TEST(ReferenceRatesTest, RefusesEachBadFileWithItsReason) {
         {"an envelope without days",
          "<gesmes:Envelope xmlns:gesmes='g'><Cube></Cube></gesmes:Envelope>",
          RefusalCause::NoCompleteDay, "Ce fichier de la BCE ne contient aucun jour de cours."},
+        {"an empty envelope", "<gesmes:Envelope/>", RefusalCause::NoCompleteDay,
+         "Ce fichier de la BCE ne contient aucun jour de cours."},
         {"a CSV header alone", "Date, USD, JPY, \n", RefusalCause::NoCompleteDay,
          "Ce fichier de la BCE ne contient aucun jour de cours."},
         // The day taken cannot be used.
