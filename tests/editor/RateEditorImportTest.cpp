@@ -35,6 +35,7 @@
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
 #include "support/WindowTesting.h"
+#include "support/ZipWriting.h"
 #include "ui/QtFileChooser.h"
 #include "ui/WaitBox.h"
 
@@ -287,8 +288,10 @@ TEST(RateEditorImport, CtrlOTheMenuAndADropFillTheEightRowsAlike) {
          }},
     };
     for (const Case& c : cases) {
-        for (const auto& [name, bytes] : {std::pair{"eurofxref-daily.xml", test::dailyXml()},
-                                          std::pair{"eurofxref.csv", test::dailyCsv()}}) {
+        for (const auto& [name, bytes] :
+             {std::pair{"eurofxref-daily.xml", test::dailyXml()},
+              std::pair{"eurofxref.csv", test::dailyCsv()},
+              std::pair{"eurofxref.zip", test::zipOf({{"eurofxref.csv", test::dailyCsv()}})}}) {
             SCOPED_TRACE(std::string(c.how) + ", " + name);
             Editor open;
             c.import(open, open.bankFile(bytes, name));
@@ -369,6 +372,12 @@ TEST(RateEditorImport, TheSelectionStaysAndTheNextDigitBeginsANewEntry) {
     EXPECT_EQ(text(editor, JPY), QStringLiteral("1.8524"));
 }
 
+std::string crcFlipped() {
+    std::string zip = test::zipOf({{"eurofxref.csv", test::dailyCsv()}});
+    test::flipFirstCrc(zip);
+    return zip;
+}
+
 // A refused file is said why, and the editor stays exactly as it was: rows, selection, colours,
 // mark and the entry being keyed, which the next digit goes on with.
 TEST(RateEditorImport, ARefusedFileSaysWhyAndChangesNothing) {
@@ -386,6 +395,7 @@ TEST(RateEditorImport, ARefusedFileSaysWhyAndChangesNothing) {
          "huit devises"},
         {"a day after tomorrow", test::dailyXml("2027-01-06"), "eurofxref-daily.xml", "demain"},
         {"a damaged zip", std::string("PK\x03\x04", 4) + "pas une archive", "eurofxref.zip", "zip"},
+        {"a zip whose CRC is wrong", crcFlipped(), "eurofxref.zip", "CRC"},
         {"a missing file", {}, "absent.xml", "introuvable"},
         {"a folder", {}, ".", "fichier ordinaire"},
     };
