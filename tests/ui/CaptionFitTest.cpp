@@ -17,6 +17,7 @@
 #include "support/RecordingNavigator.h"
 #include "support/WindowTesting.h"
 #include "ui/Fonts.h"
+#include "ui/WaitBox.h"
 
 namespace quorvel {
 namespace {
@@ -67,6 +68,12 @@ TEST_F(CaptionFit, Calculator) {
 TEST_F(CaptionFit, RateEditor) {
     RateEditor editor(t.context, navigator);
     test::expectCaptionsFit(editor, test::rateLabelCaption);
+}
+
+TEST_F(CaptionFit, TheBoxOfADownload) {
+    RateEditor editor(t.context, navigator);
+    WaitBox box(editor, QStringLiteral("Cours de la BCE"), RateEditor::DownloadText, [] {});
+    test::expectCaptionsFit(box);
 }
 
 TEST_F(CaptionFit, PrintSheetForEveryOpener) {
