@@ -1,9 +1,9 @@
 // A library that a system test preloads into the real program (LD_PRELOAD) to see its saves from
 // outside: every fsync, fdatasync and rename the program makes is passed on to the C library and
 // written as one line to the file named by QUORVEL_SYNC_LOG, in the order they happen:
-//   fsync PATH KIND SIZE INODE      (KIND: file, folder or other; SIZE and INODE of the node synced)
-//   fdatasync PATH KIND SIZE INODE
-//   rename FROM TO RESULT           (RESULT: the call's return value)
+//   fsync PATH KIND SIZE INODE      (KIND: file, folder or other; SIZE and INODE of the node
+//   synced) fdatasync PATH KIND SIZE INODE rename FROM TO RESULT           (RESULT: the call's
+//   return value)
 // Paths are absolute (a relative one is taken from the working directory); the node of a
 // descriptor is named as /proc/self/fd shows it.
 #include <dlfcn.h>
