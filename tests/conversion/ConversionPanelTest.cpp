@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -548,6 +550,49 @@ TEST(ConversionPanel, ClicksQueuedBeforeThePanelHidItselfAreIgnored) {
         }
         EXPECT_EQ(open.navigator.calls, c.calls);
         EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("7,"));
+    }
+}
+
+// After a typed key Return clicks nothing until the user moves the focus. The window coming back
+// to the front, or a popup closing over it, gives the focused command its focus back without the
+// user moving it: Return still clicks nothing.
+TEST(ConversionPanel, TheFocusComingBackIsNoMoveForEnter) {
+    QWidget other;  // another program's window, say
+    struct Case {
+        const char* name;
+        std::function<void(ConversionPanel&)> meanwhile;
+    };
+    const Case cases[] = {
+        {"another window active, then the panel again",
+         [&other](ConversionPanel& panel) {
+             other.show();
+             test::activate(other);
+             test::activate(panel);
+         }},
+        {"a popup opened and closed",
+         [](ConversionPanel& panel) {
+             QMenu menu(&panel);
+             menu.addAction(QStringLiteral("Copier"));
+             menu.popup(panel.mapToGlobal(QPoint(10, 10)));
+             ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+             menu.close();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenPanel open(FFR);
+        ConversionPanel& panel = *open.window;
+        panel.show();
+        test::activate(panel);
+        auto* quitter = child<QPushButton>(panel, "cmdQuitter");
+        ASSERT_EQ(QApplication::focusWidget(), quitter);
+        test::type(panel, Qt::Key_7);
+        c.meanwhile(panel);
+        ASSERT_EQ(QApplication::focusWidget(), quitter);
+        test::type(panel, Qt::Key_Return);
+        EXPECT_EQ(open.navigator.calls, std::vector<std::string>{});
+        EXPECT_EQ(child<QLabel>(panel, "Readout")->text(), QStringLiteral("7,"));
+        other.hide();
     }
 }
 

@@ -67,6 +67,7 @@ TEST(PastedKeys, AnythingElseIsRefusedWhole) {
         "\xC3",           // not UTF-8: a cut sequence
         "1\xC0\xB1",      // an overlong '1'
         "1\xED\xA0\x80",  // a surrogate
+        "12\xC2\xE0",     // a lead byte before a byte that continues nothing
         "\xFF",
     };
     for (const std::string& text : cases) {
@@ -102,10 +103,19 @@ TEST(CopiedFigure, TheTrailingSeparatorOfAReadoutIsLeftOut) {
         const char* sep;
         const char* copied;
     } cases[] = {
-        {"100,", ",", "100"},        {"12,5", ",", "12,5"}, {"0,", ",", "0"},
-        {"-5,", ",", "-5"},          {"100.", ".", "100"},  {"12.5", ".", "12.5"},
-        {"1,5E+20", ",", "1,5E+20"}, {"", ",", ""},         {",", ",", ","},
+        {"100,", ",", "100"},
+        {"12,5", ",", "12,5"},
+        {"0,", ",", "0"},
+        {"-5,", ",", "-5"},
+        {"100.", ".", "100"},
+        {"12.5", ".", "12.5"},
+        {"1,5E+20", ",", "1,5E+20"},
+        {"", ",", ""},
+        {",", ",", ","},
         {"100,", ".", "100,"},  // another mark than the separator is the figure's own
+        // A separator of more than one byte (the Arabic decimal mark, two in UTF-8) goes whole.
+        {"100\u066B", "\u066B", "100"},
+        {"12\u066B5", "\u066B", "12\u066B5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);

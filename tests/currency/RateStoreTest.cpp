@@ -583,11 +583,18 @@ TEST_F(RateStoreTest, ASaveKeepsWhatAnotherProgramWroteInTheRowsItDidNotKey) {
 }
 
 TEST_F(RateStoreTest, ASaveGoesOnWhenTheFoldersLockIsNotLetGo) {
-    // Another program holds the lock and does not let go: the save waits a while, then saves.
+    // Another program holds the lock and does not let go: the save waits two seconds for it, not
+    // less (the other save may be about to end) and not much more (the user waits too), then
+    // saves.
     const FolderLock stuck(folder.path());
     ASSERT_TRUE(stuck.held());
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(SaveRates(store, allKeyed(editorTexts()), folder.path()), std::nullopt);
+    const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(folder.read().substr(0, 11), "53.\r\n007.\r\n");
+    EXPECT_GE(waited, std::chrono::seconds(2));
+    // Bounded loosely: a loaded machine may oversleep, never by seconds.
+    EXPECT_LT(waited, std::chrono::seconds(6));
 }
 
 TEST_F(RateStoreTest, ASaveOverAFileThatCannotBeReadWritesTheTextsAsGiven) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <variant>
@@ -46,6 +47,67 @@ std::vector<std::string> leftovers(const std::filesystem::path& folder) {
     return names;
 }
 
+// What the test holds of the programs it forked: their ids, and its ends of the two pipes.
+struct Started {
+    std::vector<pid_t> children;
+    int start = -1;  // closed by the test, it lets every program go at once
+    int ready = -1;  // a byte from each program that is set, the end once all have closed it
+};
+
+// A program's body: given its number and `ready`, which says the program is set (when the test
+// asked to be told) and waits for the start, false when that failed; its result is the program's
+// exit status.
+using ProgramBody = std::function<int(int program, const std::function<bool()>& ready)>;
+
+// Forks `count` programs running `body`; with `tellReady` each says on a pipe when it is set.
+void forkPrograms(int count, bool tellReady, const ProgramBody& body, Started& started) {
+    int start[2];
+    int ready[2] = {-1, -1};
+    ASSERT_EQ(::pipe(start), 0);
+    if (tellReady) {
+        ASSERT_EQ(::pipe(ready), 0);
+    }
+    for (int program = 0; program < count; ++program) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            if (tellReady) ::close(ready[0]);
+            const auto waitForStart = [&] {
+                if (tellReady) {
+                    const char set = 1;
+                    if (::write(ready[1], &set, 1) != 1) return false;
+                    ::close(ready[1]);
+                }
+                char go = 0;
+                return ::read(start[0], &go, 1) == 0;
+            };
+            ::_exit(body(program, waitForStart));
+        }
+        started.children.push_back(child);
+    }
+    ::close(start[0]);
+    if (tellReady) ::close(ready[1]);
+    started.start = start[1];
+    started.ready = ready[0];
+}
+
+// Waits until every program has said it is set or has ended; how many said so.
+int readyPrograms(Started& started) {
+    char set = 0;
+    int count = 0;
+    while (::read(started.ready, &set, 1) == 1) ++count;
+    ::close(started.ready);
+    started.ready = -1;
+    return count;
+}
+
+// Lets every program go at once.
+void startPrograms(Started& started) {
+    ::close(started.start);
+    started.start = -1;
+}
+
 TEST(SimultaneousSaves, EachLeavesAWholeFileOfOneProgramAndNoTemporaryFile) {
     test::TempFolder folder;
     std::set<std::string> whole;
@@ -56,26 +118,21 @@ TEST(SimultaneousSaves, EachLeavesAWholeFileOfOneProgramAndNoTemporaryFile) {
         SCOPED_TRACE("round " + std::to_string(round));
         folder.write(before);
         // The programs wait on a pipe that opens for all of them at once when it is closed.
-        int start[2];
-        ASSERT_EQ(::pipe(start), 0);
-        std::vector<pid_t> children;
-        for (int program = 0; program < Programs; ++program) {
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                ::close(start[1]);
-                char go = 0;
-                if (::read(start[0], &go, 1) != 0) ::_exit(2);
+        Started started;
+        forkPrograms(
+            Programs, false,
+            [&folder](int program, const std::function<bool()>& ready) {
+                if (!ready()) return 2;
                 RateStore store;
                 const RatesToSave rates = ratesOf(program);
                 for (int save = 0; save < SavesEach; ++save)
-                    if (SaveRates(store, rates, folder.path())) ::_exit(1);
-                ::_exit(0);
-            }
-            children.push_back(child);
-        }
-        ::close(start[0]);
-        ::close(start[1]);
+                    if (SaveRates(store, rates, folder.path())) return 1;
+                return 0;
+            },
+            started);
+        ASSERT_FALSE(HasFatalFailure());
+        std::vector<pid_t>& children = started.children;
+        startPrograms(started);
         // Read while they save: every read finds a whole file.
         int reads = 0;
         while (!children.empty()) {
@@ -104,24 +161,14 @@ TEST(SimultaneousSaves, CopiesKeyingARowEachKeepEveryRow) {
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         folder.write(fileOf(ratesOf(Programs)));
-        int start[2];
-        int loaded[2];
-        ASSERT_EQ(::pipe(start), 0);
-        ASSERT_EQ(::pipe(loaded), 0);
-        std::vector<pid_t> children;
-        for (int program = 0; program < Programs; ++program) {
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                ::close(start[1]);
-                ::close(loaded[0]);
-                // Each copy reads the file when it opens, before any of them saves: the saves
-                // start only once every copy has said so.
+        Started started;
+        forkPrograms(
+            Programs, true,
+            [&folder](int program, const std::function<bool()>& ready) {
+                // Each copy reads the file when it opens, before any of them saves: the saves start
+                // only once every copy has said so.
                 RateStore store;
-                if (!LoadRates(store, folder.path()).empty()) ::_exit(3);
-                const char done = 1;
-                if (::write(loaded[1], &done, 1) != 1) ::_exit(4);
-                ::close(loaded[1]);
+                if (!LoadRates(store, folder.path()).empty()) return 3;
                 RatesToSave rates = ratesOf(Programs);
                 rates.keyed.fill(false);
                 const std::size_t row = static_cast<std::size_t>(program);
@@ -132,21 +179,15 @@ TEST(SimultaneousSaves, CopiesKeyingARowEachKeepEveryRow) {
                     return value ? std::to_string(static_cast<long long>(*value)) + "."
                                  : std::string("?");
                 };
-                char go = 0;
-                if (::read(start[0], &go, 1) != 0) ::_exit(2);
-                ::_exit(SaveRates(store, rates, folder.path()) ? 1 : 0);
-            }
-            children.push_back(child);
-        }
-        ::close(start[0]);
-        ::close(loaded[1]);
+                if (!ready()) return 2;
+                return SaveRates(store, rates, folder.path()) ? 1 : 0;
+            },
+            started);
+        ASSERT_FALSE(HasFatalFailure());
         // Every copy has read the file once the pipe is closed at its other end by all of them.
-        char done = 0;
-        int copiesLoaded = 0;
-        while (::read(loaded[0], &done, 1) == 1) ++copiesLoaded;
-        ::close(loaded[0]);
-        EXPECT_EQ(copiesLoaded, Programs);
-        ::close(start[1]);
+        EXPECT_EQ(readyPrograms(started), Programs);
+        startPrograms(started);
+        const std::vector<pid_t>& children = started.children;
         for (pid_t child : children) {
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);

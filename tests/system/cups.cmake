@@ -25,3 +25,13 @@ set_tests_properties(cups.no_default_printer_reports_484 PROPERTIES
                      LABELS "system;cups" TIMEOUT 60
                      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CUPS_SERVER=${CMAKE_CURRENT_BINARY_DIR}/no-cups-here.sock;LPDEST=;PRINTER="
                      PASS_REGULAR_EXPRESSION "report \"Erreur numéro 484 \\.\"")
+
+# The real program prints the rate editor's sheet on the private daemon: its own printer, the one
+# main makes, reaches the print module and the server.
+add_test(NAME cups.program_prints_one_page
+         COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/cups_print_test.sh" "$<TARGET_FILE:quorvel>"
+                 "${CMAKE_CURRENT_BINARY_DIR}/cups_program" program
+                 "${PROJECT_SOURCE_DIR}/data/Change.txt")
+set_tests_properties(cups.program_prints_one_page PROPERTIES
+                     LABELS "system;cups" SKIP_RETURN_CODE 77 RESOURCE_LOCK quorvel_cups
+                     TIMEOUT 180)

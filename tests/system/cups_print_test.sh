@@ -7,13 +7,18 @@
 #              failed: the print is reported once as "Erreur numéro 482 .", the sheet goes back to
 #              its opener, and no job is left in the queue to come out later
 #   rejecting  the queue refuses jobs (cupsreject): the same report, and no job
+#   program    the real program, under a private Xvfb and driven by its access keys, prints the
+#              rate editor's sheet: one page arrives, with the sheet drawn on it, and the program
+#              goes back to the editor and ends cleanly; so the program's own printer is the one
+#              that reaches the print server
 #
-# Usage: cups_print_test.sh DRIVER FOLDER [CASE]
-#   DRIVER  the print_sheet_driver program
+# Usage: cups_print_test.sh DRIVER FOLDER [CASE [RATES]]
+#   DRIVER  the print_sheet_driver program; for the case program, the program itself
 #   FOLDER  a scratch folder under the build tree, emptied first; everything of the daemon lives
 #           there (configuration, spool, cache, logs, the printed PDF), except where the print
 #           filters' user cannot enter it (below)
-#   CASE    prints (the default), disabled or rejecting
+#   CASE    prints (the default), disabled, rejecting or program
+#   RATES   for the case program: the default Change.txt it starts with
 #
 # The daemon is confined to FOLDER: its own cupsd.conf and cups-files.conf, its own ServerRoot,
 # RequestRoot, CacheDir, StateDir, TempDir and logs, no network listener but a unix socket in a
@@ -36,8 +41,8 @@ driver=${1:?usage: cups_print_test.sh DRIVER FOLDER}
 folder=${2:?usage: cups_print_test.sh DRIVER FOLDER [CASE]}
 scenario=${3:-prints}
 case $scenario in
-prints | disabled | rejecting) ;;
-*) printf 'unknown case %s: prints, disabled or rejecting\n' "$scenario"; exit 1 ;;
+prints | disabled | rejecting | program) ;;
+*) printf 'unknown case %s: prints, disabled, rejecting or program\n' "$scenario"; exit 1 ;;
 esac
 readonly skipped=77
 readonly queue=quorvel-pdf
@@ -45,6 +50,7 @@ readonly ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
 PATH=$PATH:/usr/sbin:/sbin
 
 cupsd_pid=
+pid=
 private_tmp=
 
 say() { printf '%s\n' "$*"; }
@@ -71,6 +77,8 @@ fail() {
 }
 
 stop_daemon() {
+    [ -n "${pid:-}" ] && xs_end "$pid"
+    xs_stop_xvfb
     if [ -n "$cupsd_pid" ] && kill -0 "$cupsd_pid" 2>/dev/null; then
         kill -TERM "$cupsd_pid" 2>/dev/null
         wait "$cupsd_pid" 2>/dev/null
@@ -92,6 +100,13 @@ for tool in cupsd:cups-daemon lpadmin:cups-client lpstat:cups-client cupsdisable
 done
 [ -r "$ppd" ] || skip "no PDF printer driver: $ppd is missing (Debian package cups-filters)"
 [ -x "$driver" ] || fail "no print driver at $driver"
+if [ "$scenario" = program ]; then
+    rates=${4:?usage: cups_print_test.sh PROGRAM FOLDER program RATES}
+    for tool in Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils; do
+        command -v "${tool%%:*}" >/dev/null 2>&1 ||
+            skip "${tool%%:*} is not installed (Debian package ${tool#*:})"
+    done
+fi
 
 rm -rf "$folder"
 mkdir -p "$folder/log" "$folder/out" "$folder/home" || fail "cannot create $folder"
@@ -213,7 +228,7 @@ if [ "$(id -u)" = 0 ] && command -v runuser >/dev/null 2>&1; then
 fi
 
 sheet=$folder/sheet.png
-if [ "$scenario" != prints ]; then
+if [ "$scenario" = disabled ] || [ "$scenario" = rejecting ]; then
     if [ "$scenario" = disabled ]; then
         cupsdisable "$queue" || fail "the queue $queue could not be stopped"
         lpstat -p "$queue" | grep -q disabled || fail "the queue is not stopped: $(lpstat -p "$queue")"
@@ -236,9 +251,48 @@ if [ "$scenario" != prints ]; then
     exit 0
 fi
 
-sheet=$folder/sheet.png
-"$driver" print "$sheet" || fail "the sheet did not print"
-[ -s "$sheet" ] || fail "the driver saved no image of the sheet"
+# The id of the one mapped window of the program, once it has that client size in pixels.
+program_window_sized() {
+    local windows window
+    windows=$(xs_windows_of "$pid")
+    [ "$(printf '%s\n' "$windows" | grep -c .)" -eq 1 ] || return 1
+    window=$windows
+    read -r _ _ width height < <(xs_geometry "$window")
+    [ "$width $height" = "$1 $2" ] || return 1
+    printf '%s\n' "$window"
+}
+
+# Waits for the program's one window of a size, and types keys into it. Arguments: what it is,
+# its width and height in pixels, the keys.
+keys_to() {
+    local what=$1 width=$2 height=$3 window
+    shift 3
+    xs_wait_until 20 program_window_sized "$width" "$height" >/dev/null ||
+        fail "$what did not appear alone, $width x $height: $(xs_windows_of "$pid" | wc -l) windows"
+    window=$(program_window_sized "$width" "$height")
+    xs_keys "$window" "$@"
+}
+
+if [ "$scenario" = program ]; then
+    mkdir -p "$folder/data" && cp -- "$rates" "$folder/data/Change.txt" || fail "no rates file"
+    xs_start_xvfb "$folder"
+    (cd "$folder/data" && QT_QPA_PLATFORM=xcb exec "$driver") >"$folder/log/program.log" 2>&1 &
+    pid=$!
+    # The main window (306 x 140), the rate editor (431 x 460), its print sheet (379 x 488).
+    keys_to "the main window" 306 140 alt+m
+    keys_to "the rate editor" 431 460 alt+i
+    keys_to "the print sheet" 379 488 alt+i
+    keys_to "the rate editor after the print" 431 460 alt+q
+    keys_to "the main window at the end" 306 140 alt+q
+    xs_wait_for_exit "$pid" 10 || fail "the program still runs 10 seconds after Quitter"
+    pid=
+    [ "$XS_STATUS" -eq 0 ] || fail "the program ended with $XS_STATUS: $(cat "$folder/log/program.log")"
+    say "the program printed its sheet from the rate editor and ended with 0"
+else
+    sheet=$folder/sheet.png
+    "$driver" print "$sheet" || fail "the sheet did not print"
+    [ -s "$sheet" ] || fail "the driver saved no image of the sheet"
+fi
 
 jobs_done() {
     [ -z "$(lpstat -o "$queue" 2>/dev/null)" ] &&
@@ -265,6 +319,15 @@ logged=$(sed -n 's/.* total \([0-9][0-9]*\) .*/\1/p' "$folder/log/page_log")
 say "one PDF of one page: $(printf '%s\n' "$info" | sed -n 's/^Page size: *//p')"
 
 pdftoppm -r 40 -gray -png -singlefile "$pdf" "$folder/page" || fail "the PDF cannot be rasterised"
+if [ "$scenario" = program ]; then
+    # The sheet of the editor: nineteen rows of figures and captions on white, a few percent of
+    # the page drawn dark. An empty page has none.
+    pdftoppm -r 40 -gray -singlefile "$pdf" "$folder/page" || fail "the PDF cannot be rasterised"
+    dark=$(tail -c +1 "$folder/page.pgm" | od -An -v -tu1 -w1 | awk '$1 < 128 { n++ } END { print n + 0 }')
+    [ "$dark" -gt 1000 ] || fail "the page is blank: $dark dark pixels"
+    say "PASSED: the page shows the sheet ($dark dark pixels at 40 dpi)"
+    exit 0
+fi
 "$driver" compare "$sheet" "$folder/page.png" || fail "the page does not show the sheet"
 say "PASSED: the page shows the sheet"
 exit 0

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Starts the real program under a private Xvfb in a scratch folder holding the default rates,
-# checks that its main window appears alone, centred and of its size (306 x 140 pixels, 4590 x
-# 2100 twips) with neither its print nor its rates module loaded, then ends it through its
-# "Quitter" key and checks that it exits cleanly.
-# Usage: program_starts.sh <program> <default Change.txt>
+# checks that its main window appears alone, centred on that screen and of its size (306 x 140
+# pixels, 4590 x 2100 twips) with neither its print nor its rates module loaded, then ends it
+# through its "Quitter" key and checks that it exits cleanly. The screen is 1024 x 768 unless
+# given: the program centres on the screen it finds, so a screen of another size shows that it
+# asked the real one.
+# Usage: program_starts.sh <program> <default Change.txt> [<width>x<height>]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 
 program=$1
 default_rates=$2
+screen=${3:-1024x768}
+screen_width=${screen%x*}
+screen_height=${screen#*x}
 xs_require Xvfb xvfb xdotool xdotool xwininfo x11-utils
 [ -x "$program" ] || xs_fail "no program at $program"
 
@@ -19,7 +24,7 @@ cp -- "$default_rates" "$scratch/data/Change.txt"
 export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=xcb
 unset XDG_DATA_HOME
 
-xs_start_xvfb "$scratch" 1024x768x24
+xs_start_xvfb "$scratch" "${screen}x24"
 (cd "$scratch/data" && exec "$program") >"$scratch/program.log" 2>&1 &
 pid=$!
 
@@ -34,12 +39,12 @@ fi
 windows=$(xs_windows_of "$pid" | wc -l)
 [ "$windows" -eq 1 ] || xs_fail "$windows windows of the program are mapped, expected 1"
 
-# Without a window manager the client area is the whole window, centred on the 1024 x 768 screen.
+# Without a window manager the client area is the whole window, centred on the screen.
 read -r x y width height < <(xs_geometry "$window")
-expected="$(((1024 - 306) / 2)) $(((768 - 140) / 2)) 306 140"
+expected="$(((screen_width - 306) / 2)) $(((screen_height - 140) / 2)) 306 140"
 [ "$x $y $width $height" = "$expected" ] ||
     xs_fail "main window at x y width height = $x $y $width $height, expected $expected"
-echo "main window $window mapped at $x,$y, $width x $height"
+echo "main window $window mapped at $x,$y, $width x $height, centred on $screen"
 
 # The libraries of printing, of the network and of zips come with the modules that need them, on
 # the first print, import or download, never at start-up.
