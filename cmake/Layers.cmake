@@ -105,7 +105,7 @@ function(quorvel_expose_layers)
       string(MAKE_C_IDENTIFIER "${name}" key)
       get_property(owner GLOBAL PROPERTY QUORVEL_OWNER_${key})
       if(module AND owner IN_LIST below)
-        # The module's own copy of a header its floor holds: the floor's folder finds it.
+        # Listed for the module too, held by the floor it stands on: found in that floor's folder.
         continue()
       elseif(owner AND NOT owner STREQUAL target)
         message(FATAL_ERROR "src/${name} is listed for ${owner} and for ${target}: a file of src/ "
