@@ -444,14 +444,12 @@ TEST(RateEditorImport, OnlyOneLocalFileIsTakenFromADrag) {
     Editor open;
     const std::filesystem::path file = open.bankFile(test::dailyXml());
     const QUrl local = QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    const QList<QUrl> twoFiles{local, local};
     struct Case {
         const char* what;
         std::function<void(QMimeData&)> fill;
     } cases[] = {
-        {"two files",
-         [&](QMimeData& data) {
-             data.setUrls({local, local});
-         }},
+        {"two files", [&](QMimeData& data) { data.setUrls(twoFiles); }},
         {"a web address",
          [](QMimeData& data) {
              data.setUrls({QUrl(QStringLiteral("https://127.0.0.1/eurofxref-daily.xml"))});
