@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ClipboardReader.h"
 #include "app/Dialogs.h"
 #include "app/Services.h"
 #include "calculator/CurrencyReadout.h"
@@ -33,6 +34,9 @@ struct AppContext {
     Printer& printer;
     std::string separator;         // the locale's decimal separator
     std::filesystem::path folder;  // where "Change.txt" lives: the working directory
+    // Where the pastes are read: none, the desktop's clipboard (each window reads it through its
+    // own ui/Clipboard.h reader); a test sets its double.
+    ClipboardReader* clipboard = nullptr;
 };
 
 }  // namespace quorvel

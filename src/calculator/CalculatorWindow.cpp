@@ -325,7 +325,7 @@ void CalculatorWindow::wire() {
     m_figures = new Figures(*this, m_commands);
     m_figures->add(Readout);
     m_figures->add(ReadOut2);
-    keys->takeEntryKeys(m_commands, *m_figures);
+    keys->takeEntryKeys(m_commands, *m_figures, m_context.clipboard);
 }
 
 void CalculatorWindow::typeOwnKeys() {

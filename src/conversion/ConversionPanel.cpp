@@ -212,7 +212,7 @@ void ConversionPanel::wire() {
     m_commands.standardKey(QKeySequence::Print, cmdImprimer);
     m_commands.standardKey(QKeySequence::Close, cmdQuitter);
     m_commands.standardKey(QKeySequence::Quit, cmdQuitter);
-    keys->takeEntryKeys(m_commands, *m_figures);
+    keys->takeEntryKeys(m_commands, *m_figures, m_context.clipboard);
 }
 
 void ConversionPanel::onLoad() {

@@ -13,6 +13,7 @@
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
 #include "ui/Keypad.h"
+#include "ui/Paste.h"
 #include "ui/Text.h"
 #include "ui/Twips.h"
 #include "ui/WindowFrame.h"
@@ -182,16 +183,14 @@ void RateEditor::wire() {
                 QApplication::beep();
         },
         Commands::Keying::Nothing);
+    auto* paste =
+        new Paste(*this, m_commands, m_context.clipboard, [this](const std::string& pasted) {
+            m_state.paste(pasted);
+            showLabels();
+            keys->refresh();
+        });
     m_commands.standardKey(
-        QKeySequence::Paste,
-        [this] {
-            if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
-                m_state.paste(*pasted);
-                showLabels();
-                keys->refresh();
-            }
-        },
-        Commands::Keying::Entry);
+        QKeySequence::Paste, [paste] { paste->start(); }, Commands::Keying::Entry);
     m_commands.typeKey(Qt::Key_Backspace, [this] {
         m_state.backspace();
         showLabels();

@@ -1,12 +1,12 @@
 // The clipboard's texts in and out of the windows.
 #include "ui/Clipboard.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 
 #include "conversion/FigureText.h"
 #include "ui/Text.h"
+#include "ui/XcbSelection.h"
 
 namespace quorvel {
 
@@ -16,12 +16,28 @@ void copyFigure(std::string_view shown, std::string_view sep) {
     copyToClipboard(qs(copiedFigure(shown, sep)));
 }
 
-std::optional<std::string> pastedKeysOrBeep() {
-    const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
-    std::optional<std::string> keys =
-        pastedKeys(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    if (!keys) QApplication::beep();
-    return keys;
+DesktopClipboard::DesktopClipboard() = default;
+DesktopClipboard::~DesktopClipboard() = default;
+
+void DesktopClipboard::read(Done done) {
+    cancel();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->ownsClipboard()) {
+        if (!m_triedX11) {
+            m_triedX11 = true;
+            m_x11 = XcbSelection::open();
+        }
+        if (m_x11) {
+            m_x11->read(std::move(done));
+            return;
+        }
+    }
+    // Qt's clipboard holds the program's own copy, and answers for the other platforms.
+    done(clipboard->text().toStdString());
+}
+
+void DesktopClipboard::cancel() {
+    if (m_x11) m_x11->cancel();
 }
 
 }  // namespace quorvel

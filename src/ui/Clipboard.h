@@ -1,12 +1,16 @@
-// The desktop's clipboard for the windows' figures: a figure copied, a text pasted as keys.
+// The desktop's clipboard for the windows' figures: a figure copied, a text read for a paste.
 #pragma once
 
 #include <QString>
-#include <optional>
-#include <string>
+#include <chrono>
+#include <memory>
 #include <string_view>
 
+#include "app/ClipboardReader.h"
+
 namespace quorvel {
+
+class XcbSelection;
 
 // Puts `text` on the clipboard, as the desktop's own copy does.
 void copyToClipboard(const QString& text);
@@ -15,9 +19,23 @@ void copyToClipboard(const QString& text);
 // gives it: "100," is copied as "100".
 void copyFigure(std::string_view shown, std::string_view sep);
 
-// The keys that type the clipboard's text (pastedKeys()); nothing, and the desktop's beep, when
-// the clipboard holds no text or a text the paste rule refuses. A clipboard owner that never
-// answers gives no text once the toolkit's own wait has run out.
-std::optional<std::string> pastedKeysOrBeep();
+// The desktop's clipboard, read for a paste. The program's own copy is read from Qt's clipboard
+// at once. Another program's, under X11 (and XWayland), is asked of its owner through the X
+// server without waiting for the answer (XcbSelection, made at the first such read); on the
+// other platforms it is read through Qt's clipboard, which under Wayland knows the offered types
+// without asking and waits for the owner's data at most a second. The windows wait 5 s at most.
+class DesktopClipboard final : public ClipboardReader {
+public:
+    DesktopClipboard();
+    ~DesktopClipboard() override;
+
+    void read(Done done) override;
+    void cancel() override;
+    std::chrono::milliseconds patience() const override { return std::chrono::seconds(5); }
+
+private:
+    std::unique_ptr<XcbSelection> m_x11;
+    bool m_triedX11 = false;
+};
 
 }  // namespace quorvel

@@ -2,12 +2,12 @@
 #include "ui/Keypad.h"
 
 #include <QKeySequence>
-#include <optional>
 #include <string>
 
 #include "ui/Clipboard.h"
 #include "ui/Controls.h"
 #include "ui/Figures.h"
+#include "ui/Paste.h"
 #include "ui/Text.h"
 
 namespace quorvel {
@@ -83,22 +83,20 @@ void Keypad::refresh() {
     emit readoutChanged(text);
 }
 
-void Keypad::takeEntryKeys(Commands& commands, const Figures& figures) {
+void Keypad::takeEntryKeys(Commands& commands, const Figures& figures, ClipboardReader* clipboard) {
     commands.standardKey(
         QKeySequence::Copy,
         [this, &figures] {
             if (!figures.copySelection()) copyFigure(m_keypad.Readout, m_keypad.separator());
         },
         Commands::Keying::Nothing);
-    commands.standardKey(
-        QKeySequence::Paste,
-        [this] {
-            if (const std::optional<std::string> pasted = pastedKeysOrBeep()) {
-                m_keypad.paste(*pasted);
-                refresh();
-            }
-        },
-        Commands::Keying::Entry);
+    auto* paste = new Paste(*static_cast<QWidget*>(parent()), commands, clipboard,
+                            [this](const std::string& keys) {
+                                m_keypad.paste(keys);
+                                refresh();
+                            });
+    const auto pasteKey = [paste] { paste->start(); };
+    commands.standardKey(QKeySequence::Paste, pasteKey, Commands::Keying::Entry);
     commands.typeKey(Qt::Key_Backspace, [this] {
         m_keypad.backspace();
         refresh();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 
+#include "app/ClipboardReader.h"
 #include "conversion/AmountKeypad.h"
 #include "ui/Commands.h"
 
@@ -70,9 +71,10 @@ public:
 
     // The clipboard's keys and Backspace on the amount being keyed, for a window whose entry is
     // the keypad's own: Ctrl+C copies the figure selected among `figures`, or else the amount;
-    // Ctrl+V types a pasted number in place of the amount, Backspace erases its last character,
-    // each announced as a key's change is.
-    void takeEntryKeys(Commands& commands, const Figures& figures);
+    // Ctrl+V types a number pasted from `clipboard` (the desktop's when null) in place of the
+    // amount (ui/Paste.h: it may come later), Backspace erases its last character, each announced
+    // as a key's change is.
+    void takeEntryKeys(Commands& commands, const Figures& figures, ClipboardReader* clipboard);
 
 signals:
     // What was pressed; the window's handler runs before the keypad is refreshed.
