@@ -4,7 +4,7 @@
 # To build and run the program.
 QUORVEL_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libxcb1-dev
+    qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libxcb1-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev libgmp-dev
     iso-flags-svg fonts-liberation2
 )

@@ -2,10 +2,18 @@
 #include "editor/RateEditor.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
 #include <QPalette>
+#include <QUrl>
+#include <utility>
 
 #include "app/GuardedSteps.h"
+#include "editor/RateImport.h"
 #include "printing/PrintRequest.h"
 #include "ui/Clipboard.h"
 #include "ui/Controls.h"
@@ -44,7 +52,23 @@ constexpr int CaptionMinStretch = 90;
 const QColor Selected(255, 0, 0);
 const QColor Unselected(0, 0, 0);
 
+// The one local file a drag brings, or an empty text when it brings none or several.
+QString droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile()) return {};
+    return urls.constFirst().toLocalFile();
+}
+
+QString modulePath(const std::filesystem::path& module) {
+    return module.empty() ? QString() : QFile::decodeName(module.c_str());
+}
+
 }  // namespace
+
+const QString RateEditor::ImportEntry = QStringLiteral("&Importer les cours BCE…");
+const QString RateEditor::DownloadEntry = QStringLiteral("&Télécharger les cours BCE");
+const QString RateEditor::DownloadText = QStringLiteral("Téléchargement des cours de la BCE…");
 
 const QString RateEditor::ExplanationText = QStringLiteral(
     "Modification  et enregistrement de la valeur des autres monnaies par rapport à l'EURO.");
@@ -57,6 +81,11 @@ RateEditor::RateEditor(AppContext& context, Navigator& navigator)
     setupFixedWindow(*this, QStringLiteral("frmMiseajour"),
                      QStringLiteral("Modification des taux de change"), 6465, 6900);
     paintBackgroundWhite(*this);
+    // A file of the bank's rates dropped on the window is imported.
+    setAcceptDrops(true);
+    m_downloadBoxDelay.setSingleShot(true);
+    m_downloadBoxDelay.setInterval(DownloadBoxDelayMs);
+    QObject::connect(&m_downloadBoxDelay, &QTimer::timeout, this, [this] { showDownloadBox(); });
 
     build();
     wire();
@@ -196,6 +225,10 @@ void RateEditor::wire() {
         showLabels();
         keys->refresh();
     });
+    // The central bank's rates: the context menu, and Ctrl+O for its import.
+    m_commands.contextMenu([this] { onContextMenu(); });
+    m_commands.standardKey(
+        QKeySequence::Open, [this] { onImportEntry(); }, Commands::Keying::Nothing);
 }
 
 void RateEditor::setFocusOrder() {
@@ -228,11 +261,15 @@ void RateEditor::onOptionClicked(int row) {
 void RateEditor::onCmdEnregistrerClicked() { save(); }
 
 void RateEditor::onCmdImprimerClicked() {
+    // The editor gives way to the sheet with the rates it shows: a download would change them
+    // behind it.
+    cancelDownload();
     fillPrintRequest(m_context.printRequest, Opener::Miseajour, m_state.labelTexts);
     m_navigator.coverWithSheet(*this, Navigator::Cover::SheetFirst);
 }
 
 void RateEditor::onCmdQuitterClicked() {
+    cancelDownload();
     if (m_state.RatesModified == 1) {
         switch (m_context.dialogs.askYesNo(QuitQuestion.toStdString(), "ATTENTION")) {
             case Answer::Yes:
@@ -267,6 +304,143 @@ void RateEditor::showColours() {
     for (int row = 1; row <= RateCount; ++row)
         setTextColour(*rateLabels[at(row)],
                       m_state.SelectionFlags[at(row)] == 1 ? Selected : Unselected);
+}
+
+}  // namespace quorvel
+
+namespace quorvel {
+
+void RateEditor::onContextMenu() {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuCours"));
+    QAction* importEntry = menu.addAction(ImportEntry);
+    importEntry->setObjectName(QStringLiteral("mnuImporter"));
+    // The menu shows the key; the window's Commands take it.
+    importEntry->setShortcut(QKeySequence(QKeySequence::Open));
+    importEntry->setShortcutContext(Qt::WidgetShortcut);
+    QAction* downloadEntry = menu.addAction(DownloadEntry);
+    downloadEntry->setObjectName(QStringLiteral("mnuTelecharger"));
+    // One download at a time.
+    downloadEntry->setEnabled(!m_download);
+    QAction* chosen = m_commands.choose(menu);
+    if (chosen == importEntry)
+        onImportEntry();
+    else if (chosen == downloadEntry)
+        onDownloadEntry();
+}
+
+void RateEditor::onImportEntry() {
+    FileChooser* chooser = m_context.reference.chooser;
+    if (!chooser) {
+        QApplication::beep();
+        return;
+    }
+    const std::optional<std::filesystem::path> path = chooser->chooseRatesFile(*this);
+    if (path) importFile(QFile::decodeName(path->c_str()));
+}
+
+void RateEditor::importFile(const QString& path) {
+    importFetched(readReferenceFile(path, modulePath(m_context.reference.module)));
+}
+
+void RateEditor::importFetched(const FetchedFile& file) {
+    if (!file.ok()) {
+        m_context.dialogs.message(file.refusal.toStdString(), ImportTitle);
+        return;
+    }
+    const ImportOutcome outcome = importReferenceRates(
+        m_state,
+        std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())),
+        m_context.reference.today());
+    if (outcome.filled) {
+        // The rows show their new rates behind the message, and the entry starts afresh.
+        showLabels();
+        keys->refresh();
+    }
+    m_context.dialogs.message(outcome.message, ImportTitle);
+}
+
+void RateEditor::onDownloadEntry() {
+    if (m_download) return;
+    const std::string& address = m_context.reference.address;
+    if (address.empty()) {
+        m_context.dialogs.message("Aucune adresse de téléchargement des cours n'est connue.",
+                                  ImportTitle);
+        return;
+    }
+    DownloadLimits limits;
+    limits.timeoutMs = m_context.reference.timeoutMs;
+    limits.maxBytes = m_context.reference.maxBytes;
+    m_download =
+        startReferenceDownload(QUrl(qs(address)), limits, modulePath(m_context.reference.module));
+    QObject::connect(m_download.get(), &ReferenceDownload::finished, this,
+                     [this](const FetchedFile& file) { onDownloadFinished(file); });
+    QObject::connect(m_download.get(), &ReferenceDownload::progress, this,
+                     [this](qint64 received, qint64 total) {
+                         if (m_downloadBox) m_downloadBox->setProgress(received, total);
+                     });
+    // A download that ends within half a second shows nothing but its message.
+    m_downloadBoxDelay.start();
+    setCursor(Qt::BusyCursor);
+}
+
+void RateEditor::showDownloadBox() {
+    if (!m_download || m_downloadBox) return;
+    m_downloadBox = new WaitBox(*this, qs(ImportTitle), DownloadText, [this] { cancelDownload(); });
+    m_downloadBox->move(geometry().center() - m_downloadBox->rect().center());
+    m_downloadBox->show();
+}
+
+void RateEditor::onDownloadFinished(const FetchedFile& file) {
+    endDownload();
+    m_arrived = file;
+    applyArrived();
+}
+
+void RateEditor::applyArrived() {
+    if (!m_arrived) return;
+    bool applied = false;
+    m_commands.guarded([this, &applied] {
+        applied = true;
+        const FetchedFile file = *std::exchange(m_arrived, std::nullopt);
+        importFetched(file);
+    })();
+    // A box of the window is open (a failed save's report, say): the rates wait until it closes.
+    if (!applied) QTimer::singleShot(100, this, [this] { applyArrived(); });
+}
+
+void RateEditor::cancelDownload() {
+    if (!m_download) return;
+    m_download->cancel();
+    endDownload();
+}
+
+void RateEditor::endDownload() {
+    m_downloadBoxDelay.stop();
+    // A download may be ended from its own signal: it goes once that has returned.
+    if (m_download) m_download.release()->deleteLater();
+    // The box may be ending it from its own Annuler.
+    if (m_downloadBox) {
+        m_downloadBox->hide();
+        m_downloadBox->deleteLater();
+        m_downloadBox = nullptr;
+    }
+    unsetCursor();
+}
+
+void RateEditor::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void RateEditor::dragMoveEvent(QDragMoveEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void RateEditor::dropEvent(QDropEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    m_commands.guarded([this, path] { importFile(path); })();
 }
 
 }  // namespace quorvel

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <array>
+#include <memory>
+#include <optional>
 
 #include "app/AppContext.h"
 #include "app/Navigator.h"
@@ -14,6 +18,8 @@
 #include "ui/Commands.h"
 #include "ui/Figures.h"
 #include "ui/Keypad.h"
+#include "ui/ReferenceFiles.h"
+#include "ui/WaitBox.h"
 
 namespace quorvel {
 
@@ -31,13 +37,31 @@ public:
     // The question asked by Quitter while keyed rates are unsaved (five leading blanks).
     static const QString QuitQuestion;
 
+    // The entries of the window's context menu, which bring the central bank's rates in.
+    static const QString ImportEntry;
+    static const QString DownloadEntry;
+    // What the box of a download says.
+    static const QString DownloadText;
+    // How long a download runs before its box shows.
+    static constexpr int DownloadBoxDelayMs = 500;
+
     const RateEditorState& state() const { return m_state; }
+    // True while a download runs.
+    bool downloading() const { return m_download != nullptr; }
 
     void onLoad();
     void onOptionClicked(int row);
     void onCmdEnregistrerClicked();
     void onCmdImprimerClicked();
     void onCmdQuitterClicked();
+    // The context menu's entries (Ctrl+O imports too).
+    void onImportEntry();
+    void onDownloadEntry();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void build();
@@ -50,6 +74,18 @@ private:
     std::optional<Failure> save();
     void showLabels();
     void showColours();
+    void onContextMenu();
+    // Reads the file at `path` and imports it.
+    void importFile(const QString& path);
+    // A file read or downloaded: its rates into the rows, or why not, in a message.
+    void importFetched(const FetchedFile& file);
+    void onDownloadFinished(const FetchedFile& file);
+    // Applies the download that arrived as soon as the window takes a command again.
+    void applyArrived();
+    // Stops the download under way, if any, with no message; its box and busy cursor go.
+    void cancelDownload();
+    void endDownload();
+    void showDownloadBox();
 
     // Rows 1..19 in table order (FFR .. JPY) at index row - 1.
     std::array<QRadioButton*, RateCount> Option{};   // Option1 .. Option19
@@ -70,6 +106,11 @@ private:
     Commands m_commands;
     Figures* m_figures = nullptr;
     RateEditorState m_state;
+    std::unique_ptr<ReferenceDownload> m_download;
+    QTimer m_downloadBoxDelay;
+    QPointer<WaitBox> m_downloadBox;
+    // A download's result that came while the window took no command (a box open).
+    std::optional<FetchedFile> m_arrived;
 };
 
 }  // namespace quorvel

@@ -90,6 +90,26 @@ std::optional<std::string> RateEditorState::copiedRate() const {
     return copiedFigure(text, sep);
 }
 
+bool RateEditorState::import(std::span<const ImportedRate> rates) {
+    if (rates.empty()) return false;
+    std::array<bool, RateCount> named{};
+    for (const ImportedRate& rate : rates) {
+        if (rate.row < 1 || rate.row > RateCount || rate.text.empty()) return false;
+        bool& seen = named[static_cast<std::size_t>(rate.row - 1)];
+        if (seen) return false;
+        seen = true;
+    }
+    RatesModified = 1;
+    keypad.initialise();
+    for (const ImportedRate& rate : rates) setLabel(rate.row, rate.text);
+    return true;
+}
+
+std::optional<double> RateEditorState::labelRate(int row) const {
+    if (row < 1 || row > RateCount) return std::nullopt;
+    return parseFileNumber(labelTexts[static_cast<std::size_t>(row - 1)]);
+}
+
 void RateEditorState::cancel(const RateStore& store) {
     keypad.cancel();
     if (const std::optional<int> row = selectedRow()) showStored(*row, store);

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,13 @@ std::string normaliseRateText(std::string text);
 // normalised ('6,5' becomes '6.5'); a saved text as it was saved; empty for an empty entry, an
 // unusable field or a number that has no text (an infinity).
 std::string rateLabelText(const RateEntry& entry, std::string_view sep);
+
+// A rate brought into a row from outside the keypad (the bank's rates): the row 1..19 and its
+// text, digits with a point as the rates file writes them.
+struct ImportedRate {
+    int row;
+    std::string text;
+};
 
 // The window state of the rate editor (frmMiseajour) besides its controls. Rows are 1..19 in
 // table order (FFR .. JPY); `labelTexts[n - 1]` is the text of rate label n, which the window
@@ -70,6 +78,18 @@ public:
     // separator and without a trailing one ("4." gives "4" and "6.5" gives "6,5" in French).
     // Nothing before the first selection.
     std::optional<std::string> copiedRate() const;
+
+    // An import: each rate's text becomes its row's label as keyed digits would (normalised, the
+    // row marked keyed, so a save writes it over another program's change to the file), and
+    // RatesModified 1; every other row keeps its label. The entry ends (the keypad's
+    // initialisation), so the next digit begins a new one in the selected row; the selection is
+    // kept. False, and nothing changes, when `rates` is empty, names a row outside 1..19 or
+    // twice, or holds an empty text.
+    bool import(std::span<const ImportedRate> rates);
+
+    // Row n's label read as a rate (as the rates file reads it); nothing for an empty label or
+    // one that is not a number.
+    std::optional<double> labelRate(int row) const;
 
     // C: the keypad's initialisation, and the selected row's label back to its store entry (the
     // row is no longer keyed). RatesModified, the selection and the other labels are unchanged.

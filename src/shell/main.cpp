@@ -9,7 +9,9 @@
 #include "shell/AppNavigator.h"
 #include "ui/Application.h"
 #include "ui/QtDialogs.h"
+#include "ui/QtFileChooser.h"
 #include "ui/QtServices.h"
+#include "ui/ReferenceFiles.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -20,6 +22,11 @@ int main(int argc, char* argv[]) {
     quorvel::QtScreen screen;
     quorvel::QtPrinter printer;
     quorvel::AppContext context(dialogs, screen, printer, quorvel::systemDecimalSeparator());
+    // The bank's rates, brought in only when the editor asks: the module that reads and
+    // downloads them is loaded then.
+    quorvel::QtFileChooser chooser;
+    context.reference.chooser = &chooser;
+    context.reference.address = quorvel::referenceRatesAddress().toString().toStdString();
     quorvel::AppNavigator navigator(context);
     navigator.showMain();
     return QApplication::exec();

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QFocusEvent>
@@ -88,6 +89,8 @@ void Commands::standardKey(QKeySequence::StandardKey key, Handler handler, Keyin
     m_keyHandlers.push_back({0, key, std::move(handler), keying, /*repeats=*/false});
 }
 
+void Commands::contextMenu(Handler handler) { m_contextMenu = std::move(handler); }
+
 void Commands::connect(QAction* entry, Handler handler) {
     QObject::connect(entry, &QAction::triggered, this, guarded(std::move(handler)));
 }
@@ -144,7 +147,18 @@ bool Commands::isCommand(QObject* object) const {
     return false;
 }
 
+bool Commands::isMenuKey(const QKeyEvent& key) const {
+    if (!m_contextMenu) return false;
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
 bool Commands::keyPressed(QObject* watched, const QKeyEvent& key) {
+    if (isMenuKey(key)) {
+        if (!key.isAutoRepeat()) run(m_contextMenu);
+        return true;
+    }
     if (const KeyHandler* handler = keyHandler(key)) {
         if (key.isAutoRepeat() && !handler->repeats) return true;
         if (handler->keying == Keying::Entry) m_enterClicks = false;
@@ -168,7 +182,7 @@ bool Commands::keyPressed(QObject* watched, const QKeyEvent& key) {
 }
 
 bool Commands::keyReleased(QObject* watched, const QKeyEvent& key) {
-    return keyHandler(key) || typedButton(key) ||
+    return isMenuKey(key) || keyHandler(key) || typedButton(key) ||
            (isEnterKey(key) && qobject_cast<QPushButton*>(watched));
 }
 
@@ -198,6 +212,14 @@ bool Commands::eventFilter(QObject* watched, QEvent* event) {
                 return keyPressed(watched, *static_cast<QKeyEvent*>(event));
             case QEvent::KeyRelease:
                 return keyReleased(watched, *static_cast<QKeyEvent*>(event));
+            // What no control of the window took for a menu of its own comes to the window.
+            case QEvent::ContextMenu:
+                if (!m_contextMenu) return false;
+                // The X11 platform sends one for the Menu key, ahead of the key itself, which
+                // opens the menu: a second one would open when the first closes.
+                if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse)
+                    run(m_contextMenu);
+                return true;
             default:
                 return false;
         }

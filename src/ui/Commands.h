@@ -65,6 +65,11 @@ public:
     // (Copy, Paste).
     void standardKey(QKeySequence::StandardKey key, Handler handler, Keying keying);
 
+    // The window's context menu: `handler` runs under the rule on the Menu key, on Shift+F10, and
+    // on a context menu asked for with the mouse anywhere in the window where no control takes
+    // it for a menu of its own (a figure's "Copier").
+    void contextMenu(Handler handler);
+
     // The handler under the rule, for the clicks a window wires itself (a keypad's keys, through
     // a button group): it takes the arguments of the signal it is connected to, or none.
     template <typename Function>
@@ -94,6 +99,7 @@ private:
     struct KeyHandler;
     const KeyHandler* keyHandler(const QKeyEvent& key) const;
     bool isCommand(QObject* object) const;
+    bool isMenuKey(const QKeyEvent& key) const;
     static bool matches(const QKeyEvent& key, QKeySequence::StandardKey standard);
 
     QWidget& m_window;
@@ -112,6 +118,7 @@ private:
     std::vector<KeyHandler> m_keyHandlers;
     // The standard keys that click a command.
     std::vector<std::pair<QKeySequence::StandardKey, QPointer<QAbstractButton>>> m_standard;
+    Handler m_contextMenu;
     // False from a key that keys the entry until the focus moves: Enter then clicks no command.
     bool m_enterClicks = true;
 };

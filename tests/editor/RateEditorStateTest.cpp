@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "editor/RateEditorState.h"
 #include "support/BySeparator.h"
@@ -75,7 +76,8 @@ protected:
     }
 
     // Keys: a digit, ',' the decimal key, 'C' the clear key, 'S' Enregistrer, 'F' Option1 (FFR),
-    // 'U' Option2 (USD), '<' Backspace, 'V' a paste of "2,75" (the keys 2.75).
+    // 'U' Option2 (USD), '<' Backspace, 'V' a paste of "2,75" (the keys 2.75), 'I' an import of
+    // the bank's USD rate "1.1617".
     void press(const std::string& keys) {
         for (char key : keys) {
             if (key >= '0' && key <= '9')
@@ -94,6 +96,8 @@ protected:
                 state.backspace();
             else if (key == 'V')
                 state.paste("2.75");
+            else if (key == 'I')
+                ASSERT_TRUE(state.import(std::vector<ImportedRate>{{USDRow, "1.1617"}}));
             else
                 FAIL() << "unknown key " << key;
         }
@@ -138,6 +142,13 @@ TEST_P(RateEntryKeys, LabelTextsFollowTheKeys) {
         {"FV1<<", "2.7", "1.25", 1},
         {"V", "6.5", "1.25", 1},  // no row selected: a paste marks, as a digit does
         {"FSV", "2.75", "1.25", 1},
+        {"I", "6.5", "1.1617", 1},     // an import marks as keying does, with no row selected
+        {"U78I", "6.5", "1.1617", 1},  // in place of the entry being keyed
+        {"UI5", "6.5", "5.", 1},       // the import ends the entry: the next digit begins one
+        {"U5,I3", "6.5", "3.", 1},     // with the point keyed before it forgotten
+        {"F5,I3", "3.", "1.1617", 1},  // the selection stays where it was
+        {"UIC", "6.5", "1.25", 1},     // C gives the store's rate back
+        {"IC", "6.5", "1.1617", 1},    // to the selected row only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -207,6 +218,10 @@ TEST_P(RateEntryKeys, ASaveKeepsTheFilesNewValuesInTheRowsNotKeyedHere) {
         {"F7S", "", "9.5", "8.25"},   // what was keyed before a save is saved: the file's now
         {"", "F,", "9.5", "8.25"},    // the decimal key keys nothing
         {"U1S", "C", "9.5", "8.25"},  // C shows the saved text; the save takes the file's
+        {"I", "", "9.5", "1.1617"},   // an imported row is written as keyed
+        {"", "I", "9.5", "1.1617"},
+        {"UIC", "", "9.5", "8.25"},  // C gives the row back: it is no longer keyed
+        {"IS", "", "9.5", "8.25"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " | " + c.after);
@@ -247,6 +262,49 @@ TEST_P(RateEntryKeys, OpeningTextsComeFromTheStoreAndLeaveTheMarks) {
     EXPECT_EQ(state.labelTexts[18], "");
     EXPECT_EQ(state.selectedRow(), FFRRow);
     EXPECT_EQ(state.RatesModified, 1);
+}
+
+// An import that names a row it cannot fill, or brings no text, changes nothing at all: the
+// labels, the mark, the selection and the entry being keyed stay as they were.
+TEST_P(RateEntryKeys, ARefusedImportChangesNothing) {
+    struct Case {
+        const char* what;
+        std::vector<ImportedRate> rates;
+    } cases[] = {
+        {"no rate", {}},
+        {"row 0", {{USDRow, "1.1"}, {0, "2"}}},
+        {"row 20", {{USDRow, "1.1"}, {RateCount + 1, "2"}}},
+        {"a row twice", {{USDRow, "1.1"}, {USDRow, "1.2"}}},
+        {"an empty text", {{USDRow, "1.1"}, {7, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        press("U4,");
+        state.RatesModified = 0;
+        const RateEditorState before = state;
+        EXPECT_FALSE(state.import(c.rates));
+        EXPECT_EQ(state.labelTexts, before.labelTexts);
+        EXPECT_EQ(state.RatesModified, 0);
+        EXPECT_EQ(state.SelectionFlags, before.SelectionFlags);
+        EXPECT_EQ(state.keypad.Readout, before.keypad.Readout);
+        EXPECT_TRUE(state.keypad.PointKeyed);
+        // Still the same entry: the next digit goes after the point keyed before.
+        press("5");
+        EXPECT_EQ(state.labelTexts[USDRow - 1], "4.5");
+    }
+}
+
+TEST_P(RateEntryKeys, ALabelReadsAsTheRatesFileReadsIt) {
+    store.set(3, SavedText{"0.0195583"});
+    store.set(4, Unusable{});
+    state.fillLabels(store);
+    EXPECT_EQ(state.labelRate(FFRRow), 6.5);
+    EXPECT_EQ(state.labelRate(3), 0.0195583);
+    EXPECT_EQ(state.labelRate(4), std::nullopt);
+    EXPECT_EQ(state.labelRate(0), std::nullopt);
+    press("U53");
+    EXPECT_EQ(state.labelRate(USDRow), 53.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, RateEntryKeys, test::separators(), test::separatorName);

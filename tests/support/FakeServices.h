@@ -8,6 +8,7 @@
 
 #include "app/AppContext.h"
 #include "app/Services.h"
+#include "support/FakeFileChooser.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempFolder.h"
 
@@ -30,14 +31,22 @@ public:
     }
 };
 
-// Everything a window needs, with a temporary folder as working folder.
+// The day the window tests run on, whatever the machine's clock says.
+inline constexpr CalendarDay TestToday{2027, 1, 4};
+
+// Everything a window needs, with a temporary folder as working folder. The bank's rates come
+// from the chooser double and no address: a test that downloads names its own server.
 struct TestContext {
     explicit TestContext(std::string separator = ",")
-        : context(dialogs, screen, printer, std::move(separator), folder.path()) {}
+        : context(dialogs, screen, printer, std::move(separator), folder.path()) {
+        context.reference.chooser = &chooser;
+        context.reference.today = [] { return TestToday; };
+    }
     TempFolder folder;
     RecordingDialogs dialogs;
     FakeScreen screen;
     FakePrinter printer;
+    FakeFileChooser chooser;
     AppContext context;
 };
 
