@@ -68,10 +68,11 @@ void Commands::connectKey(QAbstractButton* key, Handler handler) {
 void Commands::connectChoice(QAbstractButton* choice, Handler handler) {
     // A check box changes its value also when the program sets it: its toggles; an option
     // button is clicked again when it is already on: its clicks.
+    const auto follow = [this, handler = std::move(handler)] { handle(handler); };
     if (choice->isCheckable() && !choice->autoExclusive())
-        QObject::connect(choice, &QAbstractButton::toggled, this, [handler] { handler(); });
+        QObject::connect(choice, &QAbstractButton::toggled, this, follow);
     else
-        QObject::connect(choice, &QAbstractButton::clicked, this, [handler] { handler(); });
+        QObject::connect(choice, &QAbstractButton::clicked, this, follow);
 }
 
 void Commands::typeKey(Qt::Key key, QAbstractButton* button) { m_typed.emplace_back(key, button); }
@@ -103,9 +104,19 @@ void Commands::run(const Handler& handler) {
     // with it; the guard covers a window deleted at once all the same.
     const QPointer<Commands> alive(this);
     ++m_running;
-    handler();
+    handle(handler);
     if (alive) --m_running;
 }
+
+void Commands::handle(const Handler& handler) {
+    const QPointer<Commands> alive(this);
+    ++m_handling;
+    handler();
+    if (!alive || --m_handling > 0) return;
+    for (const Handler& settled : m_settled) settled();
+}
+
+void Commands::afterHandlers(Handler settled) { m_settled.push_back(std::move(settled)); }
 
 QAction* Commands::choose(QMenu& popup) {
     QAction* chosen = nullptr;

@@ -82,6 +82,13 @@ public:
         };
     }
 
+    // `settled` runs each time a handler run through this object (a command's, a key's, a
+    // choice's) returns while no other one runs, so that what the handler changed is shown once,
+    // whichever steps it took (the keypad's readout, after a C that reloads the rate).
+    void afterHandlers(Handler settled);
+    // True while such a handler runs.
+    bool handling() const { return m_handling > 0; }
+
     // Shows a popup of the running command at the mouse pointer and returns the entry chosen;
     // nothing when the popup was dismissed, or when the window has meanwhile closed or hidden.
     QAction* choose(QMenu& popup);
@@ -91,6 +98,7 @@ public:
 private:
     bool accepts() const;
     void run(const Handler& handler);
+    void handle(const Handler& handler);
     void takeKeys();
     bool clickAtOnce(QAbstractButton& button);
     bool keyPressed(QObject* watched, const QKeyEvent& key);
@@ -104,6 +112,9 @@ private:
 
     QWidget& m_window;
     int m_running = 0;
+    // The handlers running, the choices' among them, and what runs once they have all returned.
+    int m_handling = 0;
+    std::vector<Handler> m_settled;
     // The window's typed keys, and its command buttons (those that Enter clicks).
     std::vector<std::pair<int, QPointer<QAbstractButton>>> m_typed;
     std::vector<QPointer<QAbstractButton>> m_commandButtons;
