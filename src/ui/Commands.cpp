@@ -35,23 +35,8 @@ bool isTyped(const QKeyEvent& key) {
 
 }  // namespace
 
-QList<QKeySequence> desktopKeys(QKeySequence::StandardKey key) {
-    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
-    if (keys.isEmpty() && key == QKeySequence::Quit)
-        keys.append(QKeySequence(Qt::ControlModifier | Qt::Key_Q));
-    return keys;
-}
-
-bool Commands::matches(const QKeyEvent& key, QKeySequence::StandardKey standard) {
-    if (key.matches(standard)) return true;
-    if (!QKeySequence::keyBindings(standard).isEmpty()) return false;
-    const QKeySequence typed(key.keyCombination());
-    for (const QKeySequence& sequence : desktopKeys(standard))
-        if (sequence == typed) return true;
-    return false;
-}
-
-Commands::Commands(QWidget& window) : QObject(&window), m_window(window) {
+Commands::Commands(QWidget& window)
+    : QObject(&window), m_window(window), m_standardKeys(new StandardKeys(window)) {
     m_window.installEventFilter(this);
 }
 
@@ -78,16 +63,22 @@ void Commands::connectChoice(QAbstractButton* choice, Handler handler) {
 void Commands::typeKey(Qt::Key key, QAbstractButton* button) { m_typed.emplace_back(key, button); }
 
 void Commands::typeKey(Qt::Key key, Handler handler) {
-    m_keyHandlers.push_back(
-        {key, QKeySequence::UnknownKey, std::move(handler), Keying::Entry, /*repeats=*/true});
+    m_keyHandlers.push_back({key, std::move(handler)});
 }
 
 void Commands::standardKey(QKeySequence::StandardKey key, QAbstractButton* button) {
-    m_standard.emplace_back(key, button);
+    m_standardKeys->bind(key, [this, button = QPointer<QAbstractButton>(button)] {
+        if (!button) return;
+        m_enterClicks = false;
+        clickAtOnce(*button);
+    });
 }
 
 void Commands::standardKey(QKeySequence::StandardKey key, Handler handler, Keying keying) {
-    m_keyHandlers.push_back({0, key, std::move(handler), keying, /*repeats=*/false});
+    m_standardKeys->bind(key, [this, handler = std::move(handler), keying] {
+        if (keying == Keying::Entry) m_enterClicks = false;
+        run(handler);
+    });
 }
 
 void Commands::contextMenu(Handler handler) { m_contextMenu = std::move(handler); }
@@ -135,8 +126,6 @@ void Commands::takeKeys() {
 }
 
 QAbstractButton* Commands::typedButton(const QKeyEvent& key) const {
-    for (const auto& [standard, button] : m_standard)
-        if (button && matches(key, standard)) return button;
     if (!isTyped(key)) return nullptr;
     for (const auto& [typed, button] : m_typed)
         if (typed == key.key() && button) return button;
@@ -144,11 +133,9 @@ QAbstractButton* Commands::typedButton(const QKeyEvent& key) const {
 }
 
 const Commands::KeyHandler* Commands::keyHandler(const QKeyEvent& key) const {
-    for (const KeyHandler& entry : m_keyHandlers) {
-        const bool hit = entry.typed != 0 ? isTyped(key) && entry.typed == key.key()
-                                          : matches(key, entry.standard);
-        if (hit) return &entry;
-    }
+    if (!isTyped(key)) return nullptr;
+    for (const KeyHandler& entry : m_keyHandlers)
+        if (entry.typed == key.key()) return &entry;
     return nullptr;
 }
 
@@ -171,8 +158,7 @@ bool Commands::keyPressed(QObject* watched, const QKeyEvent& key) {
         return true;
     }
     if (const KeyHandler* handler = keyHandler(key)) {
-        if (key.isAutoRepeat() && !handler->repeats) return true;
-        if (handler->keying == Keying::Entry) m_enterClicks = false;
+        m_enterClicks = false;
         run(handler->handler);
         return true;
     }

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/StandardKeys.h"
+
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -17,18 +19,14 @@ class QWidget;
 
 namespace quorvel {
 
-// The desktop's keys for a standard key; where the desktop gives none for Quit (a desktop whose
-// programs quit by closing their windows), Ctrl+Q, as the common shortcut tables have it.
-QList<QKeySequence> desktopKeys(QKeySequence::StandardKey key);
-
 // Every push button, check box, option button and menu entry of a window is connected through one
 // Commands object, made by the window for itself (the keys of a keypad through the Keypad, which
 // uses it); no window connects their signals itself (tests/ui/WiringTest). A command runs its
 // handler only while its window is shown and no other command of the window runs (a box or popup
 // runs an event loop of its own); clicks started before a box or popup opened wait until it has
-// closed (HeldClicks). Typed keys, the desktop's standard keys, Enter and access keys click their
-// buttons at once under the same rule; Enter clicks no command after a typed key until the focus
-// moves. The rule and the keys in full: docs/architecture.md, "How things travel".
+// closed (HeldClicks). Typed keys, the desktop's standard keys (StandardKeys, Qt's shortcuts in
+// the window's context), Enter and access keys click their buttons at once under the same rule;
+// Enter clicks no command after a typed key until the focus moves. The rule and the keys in full: docs/architecture.md, "How things travel".
 class Commands final : public QObject {
 public:
     using Handler = std::function<void()>;
@@ -108,7 +106,6 @@ private:
     const KeyHandler* keyHandler(const QKeyEvent& key) const;
     bool isCommand(QObject* object) const;
     bool isMenuKey(const QKeyEvent& key) const;
-    static bool matches(const QKeyEvent& key, QKeySequence::StandardKey standard);
 
     QWidget& m_window;
     int m_running = 0;
@@ -118,17 +115,13 @@ private:
     // The window's typed keys, and its command buttons (those that Enter clicks).
     std::vector<std::pair<int, QPointer<QAbstractButton>>> m_typed;
     std::vector<QPointer<QAbstractButton>> m_commandButtons;
-    // The keys that run a handler: a typed key, or a standard key.
+    // The typed keys that run a handler, again while held (Backspace).
     struct KeyHandler {
-        int typed;  // Qt::Key, or 0 for a standard key
-        QKeySequence::StandardKey standard;
+        int typed;  // Qt::Key
         Handler handler;
-        Keying keying;
-        bool repeats;  // runs again while held
     };
     std::vector<KeyHandler> m_keyHandlers;
-    // The standard keys that click a command.
-    std::vector<std::pair<QKeySequence::StandardKey, QPointer<QAbstractButton>>> m_standard;
+    StandardKeys* m_standardKeys;
     Handler m_contextMenu;
     // False from a key that keys the entry until the focus moves: Enter then clicks no command.
     bool m_enterClicks = true;

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,6 +95,7 @@ enum class Situation {
     Hidden,                // a click or key the window system queued before the window hid
     InsideAnotherCommand,  // while another command's handler runs (its box or popup)
     QueuedBeforeABox,      // a click started (Qt's animated click) before another command's box
+    Held,                  // a key held down, repeated by the keyboard
 };
 
 const char* name(Situation situation) {
@@ -106,6 +108,8 @@ const char* name(Situation situation) {
             return "inside another command";
         case Situation::QueuedBeforeABox:
             return "queued before a box";
+        case Situation::Held:
+            return "held";
     }
     return "";
 }
@@ -260,6 +264,48 @@ public:
         }
     }
 
+    // The input's key pressed, repeated three times by the keyboard, and released, all through
+    // the window system as a held key comes.
+    bool hold() {
+        Qt::Key held = Qt::Key_unknown;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        switch (m_input) {
+            case Input::TypedKey:
+                held = Qt::Key_5;
+                break;
+            case Input::TypedHandler:
+                held = Qt::Key_Backspace;
+                break;
+            case Input::StandardKey:
+                held = Qt::Key_P;
+                modifiers = Qt::ControlModifier;
+                break;
+            case Input::StandardHandler:
+                held = Qt::Key_C;
+                modifiers = Qt::ControlModifier;
+                break;
+            case Input::AccessKey:
+                held = Qt::Key_C;
+                modifiers = Qt::AltModifier;
+                break;
+            case Input::Enter:
+                held = Qt::Key_Return;
+                break;
+            case Input::MenuKey:
+                held = Qt::Key_Menu;
+                break;
+            default:
+                return false;
+        }
+        QWindow* handle = window.windowHandle();
+        // QTest's own entry into the window system, which takes a repeat as the keyboard gives it.
+        for (int i = 0; i < 4; ++i)
+            qt_handleKeyEvent(handle, QEvent::KeyPress, held, modifiers, QString(),
+                              /*autorep=*/i > 0);
+        qt_handleKeyEvent(handle, QEvent::KeyRelease, held, modifiers);
+        return true;
+    }
+
     // Starts the animated click of the input's control, which lands 100 ms later.
     bool startAnimatedClick() {
         switch (m_input) {
@@ -316,6 +362,7 @@ struct Expected {
     int hidden;
     int inside;
     std::optional<int> queued;  // after the box closed; none ran while it was open
+    std::optional<int> held;
 };
 
 TEST(CommandRule, EveryInputOfEveryWindowKindInEverySituation) {
@@ -323,26 +370,29 @@ TEST(CommandRule, EveryInputOfEveryWindowKindInEverySituation) {
         Input input;
         Expected expected;
     } rows[] = {
-        {Input::Click, {1, 0, 0, 1}},
-        {Input::MenuEntry, {1, 0, 0, std::nullopt}},
-        {Input::OnScreenKey, {1, 0, 0, 1}},
-        {Input::KeypadKey, {1, 0, 0, 1}},
-        {Input::TypedKey, {1, 0, 0, std::nullopt}},
-        {Input::TypedHandler, {1, 0, 0, std::nullopt}},
-        {Input::StandardKey, {1, 0, 0, std::nullopt}},
-        {Input::StandardHandler, {1, 0, 0, std::nullopt}},
-        {Input::AccessKey, {1, 0, 0, std::nullopt}},
-        {Input::Enter, {1, 0, 0, std::nullopt}},
-        {Input::MenuKey, {1, 0, 0, std::nullopt}},
+        {Input::Click, {1, 0, 0, 1, std::nullopt}},
+        {Input::MenuEntry, {1, 0, 0, std::nullopt, std::nullopt}},
+        {Input::OnScreenKey, {1, 0, 0, 1, std::nullopt}},
+        {Input::KeypadKey, {1, 0, 0, 1, std::nullopt}},
+        // Held down, a key clicks once, as Space does; an erasing key goes on.
+        {Input::TypedKey, {1, 0, 0, std::nullopt, 1}},
+        {Input::TypedHandler, {1, 0, 0, std::nullopt, 4}},
+        {Input::StandardKey, {1, 0, 0, std::nullopt, 1}},
+        {Input::StandardHandler, {1, 0, 0, std::nullopt, 1}},
+        // An access key is the button's own shortcut, which Qt repeats while it is held.
+        {Input::AccessKey, {1, 0, 0, std::nullopt, 4}},
+        {Input::Enter, {1, 0, 0, std::nullopt, 1}},
+        {Input::MenuKey, {1, 0, 0, std::nullopt, 1}},
         // A choice follows its control: what the window knows agrees with what it shows.
-        {Input::Choice, {1, 1, 1, 1}},
+        {Input::Choice, {1, 1, 1, 1, std::nullopt}},
     };
     for (const Kind kind : {Kind::ToolWindow, Kind::ClientWidget, Kind::NoTitleBar}) {
         for (const auto& row : rows) {
             for (const Situation situation :
                  {Situation::Shown, Situation::Hidden, Situation::InsideAnotherCommand,
-                  Situation::QueuedBeforeABox}) {
+                  Situation::QueuedBeforeABox, Situation::Held}) {
                 if (situation == Situation::QueuedBeforeABox && !row.expected.queued) continue;
+                if (situation == Situation::Held && !row.expected.held) continue;
                 SCOPED_TRACE(std::string(name(kind)) + ", " + name(row.input) + ", " +
                              name(situation));
                 RuleWindow w(kind, row.input);
@@ -381,6 +431,10 @@ TEST(CommandRule, EveryInputOfEveryWindowKindInEverySituation) {
                         EXPECT_EQ(w.runs, *row.expected.queued);
                         break;
                     }
+                    case Situation::Held:
+                        ASSERT_TRUE(w.hold());
+                        EXPECT_EQ(w.runs, *row.expected.held);
+                        break;
                 }
             }
         }
