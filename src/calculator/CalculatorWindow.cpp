@@ -314,11 +314,11 @@ void CalculatorWindow::wire() {
     // Permuter's click is raised also when the program changes the box's value.
     m_commands.connectChoice(Check1, [this] { onCheck1Click(); });
     typeOwnKeys();
-    m_commands.connect(cmdFranc, [this] { onCurrencyEntry(CalcTarget::Franc); });
-    m_commands.connect(cmdDollar, [this] { onCurrencyEntry(CalcTarget::Dollar); });
-    m_commands.connect(cmdMark, [this] { onCurrencyEntry(CalcTarget::Mark); });
-    m_commands.connect(cmdReduire, [this] { onCmdReduireClicked(); });
-    m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
+    m_commands.command(cmdFranc, [this] { onCurrencyEntry(CalcTarget::Franc); });
+    m_commands.command(cmdDollar, [this] { onCurrencyEntry(CalcTarget::Dollar); });
+    m_commands.command(cmdMark, [this] { onCurrencyEntry(CalcTarget::Mark); });
+    m_commands.command(cmdReduire, [this] { onCmdReduireClicked(); });
+    m_commands.command(cmdQuitter, [this] { onCmdQuitterClicked(); });
     // The readout in and out: a paste is the operand being keyed, as its keys would type it.
     m_figures = new Figures(*this, m_commands);
     m_figures->add(Readout);

@@ -204,8 +204,8 @@ void ConversionPanel::wire() {
     });
     connect(Timer1, &QTimer::timeout, this, &ConversionPanel::onTimer1Tick);
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
-    m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
-    m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
+    m_commands.command(cmdImprimer, [this] { onCmdImprimerClicked(); });
+    m_commands.command(cmdQuitter, [this] { onCmdQuitterClicked(); });
     m_commands.standardKey(QKeySequence::Print, cmdImprimer);
     m_commands.standardKey(QKeySequence::Close, cmdQuitter);
     m_commands.standardKey(QKeySequence::Quit, cmdQuitter);

@@ -181,9 +181,9 @@ void RateEditor::wire() {
     // C puts the selected row back as stored.
     connect(keys, &Keypad::keyed, this, &RateEditor::showLabels);
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
-    m_commands.connect(cmdEnregistrer, [this] { onCmdEnregistrerClicked(); });
-    m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
-    m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
+    m_commands.command(cmdEnregistrer, [this] { onCmdEnregistrerClicked(); });
+    m_commands.command(cmdImprimer, [this] { onCmdImprimerClicked(); });
+    m_commands.command(cmdQuitter, [this] { onCmdQuitterClicked(); });
     m_commands.standardKey(QKeySequence::Save, cmdEnregistrer);
     m_commands.standardKey(QKeySequence::Print, cmdImprimer);
     m_commands.standardKey(QKeySequence::Close, cmdQuitter);

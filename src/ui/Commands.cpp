@@ -40,7 +40,7 @@ Commands::Commands(QWidget& window)
     m_window.installEventFilter(this);
 }
 
-void Commands::connect(QAbstractButton* button, Handler handler) {
+void Commands::command(QAbstractButton* button, Handler handler) {
     // A key under the rule that Enter also clicks.
     m_commandButtons.emplace_back(button);
     connectKey(button, std::move(handler));
@@ -83,7 +83,7 @@ void Commands::standardKey(QKeySequence::StandardKey key, Handler handler, Keyin
 
 void Commands::contextMenu(Handler handler) { m_contextMenu = std::move(handler); }
 
-void Commands::connect(QAction* entry, Handler handler) {
+void Commands::command(QAction* entry, Handler handler) {
     QObject::connect(entry, &QAction::triggered, this, guarded(std::move(handler)));
 }
 

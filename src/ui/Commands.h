@@ -26,7 +26,8 @@ namespace quorvel {
 // runs an event loop of its own); clicks started before a box or popup opened wait until it has
 // closed (HeldClicks). Typed keys, the desktop's standard keys (StandardKeys, Qt's shortcuts in
 // the window's context), Enter and access keys click their buttons at once under the same rule;
-// Enter clicks no command after a typed key until the focus moves. The rule and the keys in full: docs/architecture.md, "How things travel".
+// Enter clicks no command after a typed key until the focus moves. The rule and the keys in full:
+// docs/architecture.md, "How things travel".
 class Commands final : public QObject {
 public:
     using Handler = std::function<void()>;
@@ -38,9 +39,9 @@ public:
     explicit Commands(QWidget& window);
 
     // Runs `handler` on the command button's click, under the rule.
-    void connect(QAbstractButton* button, Handler handler);
+    void command(QAbstractButton* button, Handler handler);
     // Runs `handler` when the menu entry is triggered, under the rule.
-    void connect(QAction* entry, Handler handler);
+    void command(QAction* entry, Handler handler);
     // Runs `handler` on the click of an on-screen key (the calculator's operators and "CE"),
     // under the rule. Enter does not click a key that has the focus.
     void connectKey(QAbstractButton* key, Handler handler);

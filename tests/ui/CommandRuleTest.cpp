@@ -147,10 +147,10 @@ public:
             case Input::Click:
             case Input::AccessKey:
             case Input::Enter:
-                commands->connect(target, count);
+                commands->command(target, count);
                 break;
             case Input::MenuEntry:
-                commands->connect(entry, count);
+                commands->command(entry, count);
                 break;
             case Input::OnScreenKey:
                 commands->connectKey(key, count);
@@ -166,7 +166,7 @@ public:
                 commands->typeKey(Qt::Key_Backspace, count);
                 break;
             case Input::StandardKey:
-                commands->connect(target, count);
+                commands->command(target, count);
                 commands->standardKey(QKeySequence::Print, target);
                 break;
             case Input::StandardHandler:
@@ -179,7 +179,7 @@ public:
                 commands->connectChoice(choice, count);
                 break;
         }
-        commands->connect(other, [this] {
+        commands->command(other, [this] {
             if (m_inside) m_inside();
         });
     }

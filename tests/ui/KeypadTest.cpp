@@ -114,7 +114,7 @@ TEST(Keypad, TheReadoutFollowsAChangeOfTheEntryMadeElsewhereOnceItsHandlerHasRet
         };
         switch (c.through) {
             case Through::Command:
-                w.commands.connect(w.command, twice);
+                w.commands.command(w.command, twice);
                 w.command->click();
                 break;
             case Through::Choice:
@@ -149,7 +149,7 @@ TEST(Keypad, AHandlerInsideAnotherAnnouncesOnlyWhenTheOuterHasReturned) {
         KeypadWindow w;
         w.choice->setChecked(true);
         w.commands.connectChoice(w.choice, [&w] { w.entry.initialise(); });
-        w.commands.connect(w.command, [&w, &c] {
+        w.commands.command(w.command, [&w, &c] {
             w.entry.setReadout(c.outer);
             w.choice->setChecked(false);
             w.heard << QStringLiteral("after the choice");

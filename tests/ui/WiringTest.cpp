@@ -185,7 +185,7 @@ TEST(Wiring, AControlWiredByHandIsFoundWhateverItsSignal) {
         group->setObjectName(QStringLiteral("keys"));
         group->addButton(button);
         Commands commands(window);
-        commands.connect(button, [] {});
+        commands.command(button, [] {});
         EXPECT_EQ(wiredByHand(window), std::vector<std::string>{});
         c.wire(window, *button, *group);
         EXPECT_EQ(wiredByHand(window), c.found);
