@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/StandardKeys.h"
+#include "ui/WindowKeys.h"
 
 class QAction;
 class QKeyEvent;
@@ -99,33 +100,19 @@ private:
     void run(const Handler& handler);
     void handle(const Handler& handler);
     void takeKeys();
-    bool clickAtOnce(QAbstractButton& button);
     bool keyPressed(QObject* watched, const QKeyEvent& key);
-    bool keyReleased(QObject* watched, const QKeyEvent& key);
-    QAbstractButton* typedButton(const QKeyEvent& key) const;
-    struct KeyHandler;
-    const KeyHandler* keyHandler(const QKeyEvent& key) const;
-    bool isCommand(QObject* object) const;
-    bool isMenuKey(const QKeyEvent& key) const;
+    bool keyReleased(QObject* watched, const QKeyEvent& key) const;
 
     QWidget& m_window;
     int m_running = 0;
     // The handlers running, the choices' among them, and what runs once they have all returned.
     int m_handling = 0;
     std::vector<Handler> m_settled;
-    // The window's typed keys, and its command buttons (those that Enter clicks).
-    std::vector<std::pair<int, QPointer<QAbstractButton>>> m_typed;
-    std::vector<QPointer<QAbstractButton>> m_commandButtons;
-    // The typed keys that run a handler, again while held (Backspace).
-    struct KeyHandler {
-        int typed;  // Qt::Key
-        Handler handler;
-    };
-    std::vector<KeyHandler> m_keyHandlers;
+    // The keys of the window.
     StandardKeys* m_standardKeys;
-    Handler m_contextMenu;
-    // False from a key that keys the entry until the focus moves: Enter then clicks no command.
-    bool m_enterClicks = true;
+    EnterRule m_enter;
+    TypedKeys m_typed;
+    MenuKeys m_menuKeys;
 };
 
 }  // namespace quorvel
