@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -95,6 +96,7 @@ enum class Situation {
     Hidden,                // a click or key the window system queued before the window hid
     InsideAnotherCommand,  // while another command's handler runs (its box or popup)
     QueuedBeforeABox,      // a click started (Qt's animated click) before another command's box
+    QueuedBeforeAPopup,    // the same before another command's popup (Commands::choose)
     Held,                  // a key held down, repeated by the keyboard
 };
 
@@ -108,6 +110,8 @@ const char* name(Situation situation) {
             return "inside another command";
         case Situation::QueuedBeforeABox:
             return "queued before a box";
+        case Situation::QueuedBeforeAPopup:
+            return "queued before a popup";
         case Situation::Held:
             return "held";
     }
@@ -361,7 +365,7 @@ struct Expected {
     int shown;
     int hidden;
     int inside;
-    std::optional<int> queued;  // after the box closed; none ran while it was open
+    std::optional<int> queued;  // after the box or popup closed; none ran while it was open
     std::optional<int> held;
 };
 
@@ -390,8 +394,10 @@ TEST(CommandRule, EveryInputOfEveryWindowKindInEverySituation) {
         for (const auto& row : rows) {
             for (const Situation situation :
                  {Situation::Shown, Situation::Hidden, Situation::InsideAnotherCommand,
-                  Situation::QueuedBeforeABox, Situation::Held}) {
-                if (situation == Situation::QueuedBeforeABox && !row.expected.queued) continue;
+                  Situation::QueuedBeforeABox, Situation::QueuedBeforeAPopup, Situation::Held}) {
+                const bool queued = situation == Situation::QueuedBeforeABox ||
+                                    situation == Situation::QueuedBeforeAPopup;
+                if (queued && !row.expected.queued) continue;
                 if (situation == Situation::Held && !row.expected.held) continue;
                 SCOPED_TRACE(std::string(name(kind)) + ", " + name(row.input) + ", " +
                              name(situation));
@@ -425,6 +431,23 @@ TEST(CommandRule, EveryInputOfEveryWindowKindInEverySituation) {
                                 box.accept();
                             });
                             box.exec();
+                        });
+                        EXPECT_EQ(whileOpen, 0);
+                        QTest::qWait(250);
+                        EXPECT_EQ(w.runs, *row.expected.queued);
+                        break;
+                    }
+                    case Situation::QueuedBeforeAPopup: {
+                        ASSERT_TRUE(w.startAnimatedClick());
+                        int whileOpen = -1;
+                        w.insideOther([&w, &whileOpen] {
+                            QMenu popup(&w.window);
+                            popup.addAction(QStringLiteral("Euro"));
+                            QTimer::singleShot(300, &popup, [&] {
+                                whileOpen = w.runs;
+                                popup.close();
+                            });
+                            EXPECT_EQ(w.commands->choose(popup), nullptr);
                         });
                         EXPECT_EQ(whileOpen, 0);
                         QTest::qWait(250);
