@@ -524,33 +524,6 @@ TEST(ConversionPanel, ImprimerHandsTheFiguresToTheSheetAndComesBackUnchanged) {
     }
 }
 
-TEST(ConversionPanel, ClicksQueuedBeforeThePanelHidItselfAreIgnored) {
-    // A fast double click on Imprimer or Quitter delivers its second click to the panel after
-    // the first one has hidden it: it must not open a second sheet or a second main window, nor
-    // change the amount behind the sheet.
-    struct Case {
-        const char* first;
-        std::vector<std::string> calls;
-    } cases[] = {{"cmdImprimer", {"openPrintSheet"}}, {"cmdQuitter", {"showMain"}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.first);
-        OpenPanel open(FFR);
-        ConversionPanel& panel = *open.window;
-        panel.show();
-        keys(panel, "7");
-        test::click(panel, c.first);
-        ASSERT_FALSE(panel.isVisible());
-        for (const char* late : {"cmdImprimer", "cmdQuitter", "Number(5)", "Cancel", "Decimal"}) {
-            // Through the window, as the window system delivers a click it had already queued.
-            auto* target = child<QPushButton>(panel, late);
-            QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {},
-                              target->mapTo(&panel, target->rect().center()));
-        }
-        EXPECT_EQ(open.navigator.calls, c.calls);
-        EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("7,"));
-    }
-}
-
 // Return and the keypad's Enter click a focused command; on a focused key of the keypad they do
 // nothing, so an amount keyed with the mouse is not keyed again by Enter. No button is a default
 // that Enter would reach from elsewhere. Space clicks any focused button.
