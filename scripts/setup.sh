@@ -6,7 +6,7 @@ QUORVEL_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libxcb1-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev libfontconfig-dev libgmp-dev
-    iso-flags-svg fonts-liberation2
+    iso-flags-svg fonts-liberation2 ca-certificates
 )
 
 # To run the whole test suite: a real X server, GNOME's dark theme through Qt's GTK platform

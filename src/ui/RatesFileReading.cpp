@@ -36,8 +36,8 @@ FetchedFile csvEntryOf(const QByteArray& zip) {
     zip_error_t error;
     zip_error_init(&error);
     // The buffer stays the caller's: libzip reads it in place and frees nothing of it.
-    zip_source_t* source = zip_source_buffer_create(zip.constData(), zip_uint64_t(zip.size()), 0,
-                                                    &error);
+    zip_source_t* source =
+        zip_source_buffer_create(zip.constData(), zip_uint64_t(zip.size()), 0, &error);
     if (!source) {
         zip_error_fini(&error);
         return refused(zipDamaged());
@@ -99,8 +99,7 @@ FetchedFile csvEntryOf(const QByteArray& zip) {
             zip_fread(entry.get(), bytes.data() + filled, zip_uint64_t(bytes.size() - filled));
         if (read < 0) {
             const int code = zip_error_code_zip(zip_file_get_error(entry.get()));
-            return refused(code == ZIP_ER_CRC ? zipEntryBadChecksum(name)
-                                              : zipEntryDamaged(name));
+            return refused(code == ZIP_ER_CRC ? zipEntryBadChecksum(name) : zipEntryDamaged(name));
         }
         if (read == 0) break;
         filled += read;

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "ui/ReferenceFiles.h"
+#include "ui/FetchedFile.h"
 
 namespace quorvel {
 

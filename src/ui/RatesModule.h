@@ -4,23 +4,10 @@
 
 #include <QtGlobal>
 
-#include "ui/ReferenceFiles.h"
+#include "ui/FetchedFile.h"
 
 class QString;
 class QUrl;
-
-namespace quorvel {
-
-// How a download reports back to the program's side, which owns `context`. `finished` comes
-// exactly once unless the download is cancelled first; after it the module frees the download
-// itself, and its handle is no longer valid.
-struct DownloadCallbacks {
-    void* context = nullptr;
-    void (*progress)(void* context, qint64 received, qint64 total) = nullptr;
-    void (*finished)(void* context, const FetchedFile& file) = nullptr;
-};
-
-}  // namespace quorvel
 
 // Reads the file at `path` into `out` (readReferenceFile).
 extern "C" void quorvel_rates_read_file(const QString& path, quorvel::FetchedFile& out);

@@ -17,18 +17,30 @@ QString quoted(const QString& name) { return QStringLiteral("« %1 »").arg(name
 // The statuses a user may meet, in words; others are given by their number alone.
 QString statusWords(int status) {
     switch (status) {
-        case 400: return QStringLiteral("requête refusée");
-        case 401: return QStringLiteral("authentification demandée");
-        case 403: return QStringLiteral("accès interdit");
-        case 404: return QStringLiteral("fichier introuvable");
-        case 407: return QStringLiteral("authentification demandée par le serveur mandataire");
-        case 410: return QStringLiteral("fichier retiré");
-        case 429: return QStringLiteral("trop de demandes");
-        case 500: return QStringLiteral("erreur interne du serveur");
-        case 502: return QStringLiteral("passerelle en erreur");
-        case 503: return QStringLiteral("service indisponible");
-        case 504: return QStringLiteral("passerelle sans réponse");
-        default: return {};
+        case 400:
+            return QStringLiteral("requête refusée");
+        case 401:
+            return QStringLiteral("authentification demandée");
+        case 403:
+            return QStringLiteral("accès interdit");
+        case 404:
+            return QStringLiteral("fichier introuvable");
+        case 407:
+            return QStringLiteral("authentification demandée par le serveur mandataire");
+        case 410:
+            return QStringLiteral("fichier retiré");
+        case 429:
+            return QStringLiteral("trop de demandes");
+        case 500:
+            return QStringLiteral("erreur interne du serveur");
+        case 502:
+            return QStringLiteral("passerelle en erreur");
+        case 503:
+            return QStringLiteral("service indisponible");
+        case 504:
+            return QStringLiteral("passerelle sans réponse");
+        default:
+            return {};
     }
 }
 
@@ -54,13 +66,13 @@ QString fileUnreadable(const QString& name) {
 }
 
 QString fileTooLarge(const QString& name, qint64 limit) {
-    return QStringLiteral(
-               "Le fichier %1 dépasse %2 : ce n'est pas un fichier de cours de la BCE.")
+    return QStringLiteral("Le fichier %1 dépasse %2 : ce n'est pas un fichier de cours de la BCE.")
         .arg(quoted(name), sizeText(limit));
 }
 
 QString zipDamaged() {
-    return QStringLiteral("L'archive zip est endommagée ou incomplète : elle ne peut pas être lue.");
+    return QStringLiteral(
+        "L'archive zip est endommagée ou incomplète : elle ne peut pas être lue.");
 }
 
 QString zipWithoutCsv() {
@@ -102,8 +114,9 @@ QString zipEntryBadChecksum(const QString& entry) {
 }
 
 QString zipEntryDamaged(const QString& entry) {
-    return QStringLiteral("Le fichier %1 de l'archive zip est endommagé : il ne peut pas être "
-                          "décompressé.")
+    return QStringLiteral(
+               "Le fichier %1 de l'archive zip est endommagé : il ne peut pas être "
+               "décompressé.")
         .arg(quoted(entry));
 }
 

@@ -56,13 +56,6 @@ void RatesTransfer::start(const QUrl& address) {
     connect(m_reply, &QNetworkReply::readyRead, this, &RatesTransfer::onReadyRead);
     connect(m_reply, &QNetworkReply::redirected, this, &RatesTransfer::onRedirected);
     connect(m_reply, &QNetworkReply::finished, this, &RatesTransfer::onFinished);
-    connect(m_reply, &QNetworkReply::downloadProgress, this,
-            [this](qint64 received, qint64 total) {
-                if (m_done || !m_callbacks.progress) return;
-                ++m_inCallback;
-                m_callbacks.progress(m_callbacks.context, received, total);
-                --m_inCallback;
-            });
 }
 
 qint64 RatesTransfer::announcedLength() const {
@@ -77,9 +70,9 @@ int RatesTransfer::status() const {
 void RatesTransfer::onMetaData() {
     if (m_done) return;
     const int code = status();
-    // A redirect's own headers say nothing of the file.
-    if (code >= 300 && code < 400) return;
-    if (code >= 400) return finish(refused(httpStatusRefused(code)));
+    // A redirect's own headers say nothing of the file, and an error status is told when the
+    // reply finishes, with its error.
+    if (code >= 300) return;
     const qint64 announced = announcedLength();
     if (announced > m_limits.maxBytes)
         return finish(refused(announcedTooLarge(announced, m_limits.maxBytes)));
@@ -87,17 +80,29 @@ void RatesTransfer::onMetaData() {
 
 void RatesTransfer::onReadyRead() {
     if (m_done) return;
-    // Read as it comes, so that no more than the bound (and one read) is ever held.
-    m_body += m_reply->read(m_limits.maxBytes + 1 - m_body.size());
+    // Read as it comes, so that no more than the bound (and one read) is ever held. The page that
+    // comes with an error status is dropped, and said to be what it is once it passes the bound.
+    if (const int code = status(); code >= 300) {
+        m_dropped += m_reply->readAll().size();
+        if (m_dropped > m_limits.maxBytes) return finish(refused(httpStatusRefused(code)));
+        return;
+    }
+    const QByteArray received = m_reply->read(m_limits.maxBytes + 1 - m_body.size());
+    if (received.isEmpty()) return;
+    m_body += received;
     if (m_body.size() > m_limits.maxBytes)
         return finish(refused(downloadTooLarge(m_limits.maxBytes)));
+    // Told at each arrival: Qt's own progress signal waits for a tenth of a second to pass
+    // between two, and says nothing of a body that stalls.
+    if (!m_callbacks.progress) return;
+    ++m_inCallback;
+    m_callbacks.progress(m_callbacks.context, m_body.size(), announcedLength());
+    --m_inCallback;
 }
 
 void RatesTransfer::onRedirected(const QUrl& target) {
     if (m_done) return;
-    if (target.scheme() != QLatin1String("https"))
-        return finish(refused(redirectNotHttps(target)));
-    ++m_redirects;
+    if (target.scheme() != QLatin1String("https")) return finish(refused(redirectNotHttps(target)));
     m_host = target.host();
     m_body.clear();
     emit m_reply->redirectAllowed();
@@ -118,10 +123,9 @@ void RatesTransfer::onFinished() {
         facts.maxRedirects = m_limits.maxRedirects;
         return finish(refused(transferRefusal(error, facts)));
     }
+    // A body cut short is an error of Qt's own (RemoteHostClosedError), with the bytes received.
     const int code = status();
     if (code < 200 || code >= 300) return finish(refused(httpStatusRefused(code)));
-    if (announced >= 0 && m_body.size() != announced)
-        return finish(refused(downloadCutShort(m_body.size(), announced)));
     finish({m_body, {}});
 }
 

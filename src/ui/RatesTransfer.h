@@ -8,8 +8,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "ui/RatesModule.h"
-#include "ui/ReferenceFiles.h"
+#include "ui/FetchedFile.h"
 
 class QNetworkReply;
 
@@ -46,8 +45,8 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer m_clock;
     QByteArray m_body;
+    qint64 m_dropped = 0;
     QString m_host;
-    int m_redirects = 0;
     bool m_done = false;
     int m_inCallback = 0;
 };

@@ -2,28 +2,18 @@
 // entry) and downloading the daily file, both through the rates module (quorvel-rates.so), which
 // the program loads on the first import or download, so that neither Qt Network nor the zip
 // library is mapped before. What comes back is the file's bytes, which the core's reader
-// (currency/ReferenceRates.h) turns into rates, or a French sentence saying why there are none.
+// (currency/ReferenceRates.h) turns into rates, or a French sentence saying why there are none
+// (FetchedFile, with DownloadLimits, in ui/FetchedFile.h).
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <QtGlobal>
 #include <memory>
 
+#include "ui/FetchedFile.h"
+
 namespace quorvel {
-
-// What a read or a download brought: the file's bytes, or why not (a French sentence, shown to
-// the user as it is). Exactly one of the two is set.
-struct FetchedFile {
-    QByteArray bytes;
-    QString refusal;
-    bool ok() const { return refusal.isEmpty(); }
-};
-
-// The largest file an import reads, and the largest CSV a zip may inflate to.
-inline constexpr qint64 MaxReferenceFileBytes = qint64(64) * 1024 * 1024;
 
 // Reads the file at `path`. Over MaxReferenceFileBytes it is refused without being read. A zip
 // (known by its first bytes, whatever its name) gives its CSV entry, its checksum verified and
@@ -33,14 +23,6 @@ inline constexpr qint64 MaxReferenceFileBytes = qint64(64) * 1024 * 1024;
 // file (tests); by default the one beside the program. A module that cannot be loaded is a
 // refusal.
 FetchedFile readReferenceFile(const QString& path, const QString& module = {});
-
-// The bounds of one download: the whole of it, from the request to the last byte, and the body.
-// Passing either aborts the download at once. Tests give short ones.
-struct DownloadLimits {
-    int timeoutMs = 20000;
-    qint64 maxBytes = qint64(1) << 20;
-    int maxRedirects = 5;
-};
 
 // Where the daily file is downloaded from: the address in the environment variable
 // QUORVEL_ECB_URL when it is set and not empty (a mirror, the tests' loopback server), else the
@@ -76,5 +58,3 @@ std::unique_ptr<ReferenceDownload> startReferenceDownload(const QUrl& address,
                                                           const QString& module = {});
 
 }  // namespace quorvel
-
-Q_DECLARE_METATYPE(quorvel::FetchedFile)

@@ -21,7 +21,6 @@
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,11 +29,13 @@
 #include "editor/RateEditor.h"
 #include "support/BankFiles.h"
 #include "support/FakeServices.h"
+#include "support/LoopbackServer.h"
 #include "support/NestingDialogs.h"
 #include "support/OpenWindow.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
 #include "support/WindowTesting.h"
+#include "support/ZipWriting.h"
 #include "ui/QtFileChooser.h"
 #include "ui/WaitBox.h"
 
@@ -175,6 +176,19 @@ void rightClick(QWidget& widget, QPoint at) {
     QTest::mouseClick(handle, Qt::RightButton, {}, widget.mapTo(widget.window(), at));
 }
 
+// Drags `file` over the editor and drops it there, as the desktop's file manager does; whether
+// the editor took the drag.
+bool dropOn(RateEditor& editor, const std::filesystem::path& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    const QPoint at(200, 200);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&editor, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&editor, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
 // The menu's entries, both offered.
 std::vector<std::pair<QString, bool>> menuEntries() {
     return {{RateEditor::ImportEntry, true}, {RateEditor::DownloadEntry, true}};
@@ -270,20 +284,14 @@ TEST(RateEditorImport, CtrlOTheMenuAndADropFillTheEightRowsAlike) {
          }},
         {"a dropped file", false,
          [](Editor& open, const std::filesystem::path& file) {
-             QMimeData data;
-             data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
-             const QPoint at(200, 200);
-             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-             QApplication::sendEvent(&open.editor(), &enter);
-             EXPECT_TRUE(enter.isAccepted());
-             QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
-             QApplication::sendEvent(&open.editor(), &drop);
-             EXPECT_TRUE(drop.isAccepted());
+             EXPECT_TRUE(dropOn(open.editor(), file));
          }},
     };
     for (const Case& c : cases) {
-        for (const auto& [name, bytes] : {std::pair{"eurofxref-daily.xml", test::dailyXml()},
-                                          std::pair{"eurofxref.csv", test::dailyCsv()}}) {
+        for (const auto& [name, bytes] :
+             {std::pair{"eurofxref-daily.xml", test::dailyXml()},
+              std::pair{"eurofxref.csv", test::dailyCsv()},
+              std::pair{"eurofxref.zip", test::zipOf({{"eurofxref.csv", test::dailyCsv()}})}}) {
             SCOPED_TRACE(std::string(c.how) + ", " + name);
             Editor open;
             c.import(open, open.bankFile(bytes, name));
@@ -364,6 +372,12 @@ TEST(RateEditorImport, TheSelectionStaysAndTheNextDigitBeginsANewEntry) {
     EXPECT_EQ(text(editor, JPY), QStringLiteral("1.8524"));
 }
 
+std::string crcFlipped() {
+    std::string zip = test::zipOf({{"eurofxref.csv", test::dailyCsv()}});
+    test::flipFirstCrc(zip);
+    return zip;
+}
+
 // A refused file is said why, and the editor stays exactly as it was: rows, selection, colours,
 // mark and the entry being keyed, which the next digit goes on with.
 TEST(RateEditorImport, ARefusedFileSaysWhyAndChangesNothing) {
@@ -381,6 +395,7 @@ TEST(RateEditorImport, ARefusedFileSaysWhyAndChangesNothing) {
          "huit devises"},
         {"a day after tomorrow", test::dailyXml("2027-01-06"), "eurofxref-daily.xml", "demain"},
         {"a damaged zip", std::string("PK\x03\x04", 4) + "pas une archive", "eurofxref.zip", "zip"},
+        {"a zip whose CRC is wrong", crcFlipped(), "eurofxref.zip", "CRC"},
         {"a missing file", {}, "absent.xml", "introuvable"},
         {"a folder", {}, ".", "fichier ordinaire"},
     };
@@ -472,7 +487,9 @@ TEST(RateEditorImport, NoImportBehindTheSheetOrInsideAnotherCommand) {
         QTest::keyClick(&editor, Qt::Key_O, Qt::ControlModifier);
         QContextMenuEvent late(QContextMenuEvent::Mouse, ground(editor));
         QApplication::sendEvent(&editor, &late);
+        dropOn(editor, open.bankFile(test::dailyXml()));
         EXPECT_FALSE(settled(popup).opened);
+        EXPECT_TRUE(open.t.dialogs.boxes.empty());
         EXPECT_TRUE(open.t.chooser.parents.empty());
     }
     test::TempFolder folder;
@@ -499,10 +516,7 @@ TEST(RateEditorImport, NoImportBehindTheSheetOrInsideAnotherCommand) {
         settled(popup);
         chooser.answers.push_back(file);
         test::type(editor, Qt::Key_O, Qt::ControlModifier);
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
-        QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(&editor, &drop);
+        dropOn(editor, file);
     };
     chooser.answers.push_back(file);
     test::type(editor, Qt::Key_O, Qt::ControlModifier);
@@ -558,49 +572,24 @@ TEST(RateEditorImport, QtsFileDialogImportsTheFileTypedIn) {
     }
 }
 
-// An HTTP server on 127.0.0.1 that the test starts: it answers every request with `answer`, cut
-// after `sendBytes` when set, and closes the connection, or keeps it open saying nothing.
-class LoopbackServer {
-public:
-    enum class Mode { Answer, CutShort, Silent };
+// A server's answer: the head announcing the whole of `body`, half of the body, then the
+// connection closed.
+test::LoopbackServer::Answer cutShort(QByteArray body) {
+    return [body](QTcpSocket& socket, const QByteArray&) {
+        socket.write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                     QByteArray::number(body.size()) + "\r\n\r\n" + body.left(body.size() / 2));
+        socket.disconnectFromHost();
+    };
+}
 
-    LoopbackServer(Mode mode, QByteArray answer) : m_mode(mode), m_answer(std::move(answer)) {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { accept(); });
-    }
+std::string addressOf(const test::LoopbackServer& server) {
+    return server.url(QStringLiteral("/stats/eurofxref/eurofxref-daily.xml"))
+        .toString()
+        .toStdString();
+}
 
-    std::string address() const {
-        return "http://127.0.0.1:" + std::to_string(m_server.serverPort()) +
-               "/stats/eurofxref/eurofxref-daily.xml";
-    }
-    int requests = 0;
-
-private:
-    void accept() {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                m_received[socket] += socket->readAll();
-                if (!m_received[socket].contains("\r\n\r\n")) return;
-                ++requests;
-                if (m_mode == Mode::Silent) return;
-                const QByteArray bytes =
-                    m_mode == Mode::CutShort ? m_answer.left(m_answer.size() / 2) : m_answer;
-                socket->write(bytes);
-                socket->disconnectFromHost();
-            });
-        }
-    }
-
-    QTcpServer m_server;
-    Mode m_mode;
-    QByteArray m_answer;
-    std::map<QTcpSocket*, QByteArray> m_received;
-};
-
-QByteArray httpAnswer(const QByteArray& status, const QByteArray& type, const QByteArray& body) {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
-           "\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
+std::size_t requests(const test::LoopbackServer& server) {
+    return static_cast<std::size_t>(server.paths().size());
 }
 
 // Waits for the download to end, the window going on meanwhile.
@@ -618,38 +607,33 @@ TEST(RateEditorDownload, ADownloadFillsTheRowsOrSaysWhyAndChangesNothing) {
     const QByteArray daily = QByteArray::fromStdString(test::dailyXml());
     struct Case {
         const char* what;
-        LoopbackServer::Mode mode;
-        QByteArray answer;
+        test::LoopbackServer::Answer answer;
         std::string said;  // in the message; none: the rows are filled
     } cases[] = {
-        {"the daily file",
-         LoopbackServer::Mode::Answer,
-         httpAnswer("200 OK", "text/xml", daily),
-         {}},
-        {"404", LoopbackServer::Mode::Answer,
-         httpAnswer("404 Not Found", "text/html", "<html><body>Not found</body></html>"),
+        {"the daily file", test::respond(200, daily, {"Content-Type: text/xml"}), {}},
+        {"404",
+         test::respond(404, "<html><body>Not found</body></html>", {"Content-Type: text/html"}),
          "HTTP 404"},
-        {"an HTML page", LoopbackServer::Mode::Answer,
-         httpAnswer("200 OK", "text/html",
-                    "<!DOCTYPE html><html><head><title>Un instant</title></head></html>"),
+        {"an HTML page",
+         test::respond(200, "<!DOCTYPE html><html><head><title>Un instant</title></head></html>",
+                       {"Content-Type: text/html"}),
          "n'est pas un fichier de cours de la BCE"},
-        {"a server slower than the limit", LoopbackServer::Mode::Silent, {}, "n'a pas abouti"},
-        {"a connection closed mid-body", LoopbackServer::Mode::CutShort,
-         httpAnswer("200 OK", "text/xml", daily), "coupée avant la fin"},
+        {"a server slower than the limit", test::silence(), "n'a pas abouti"},
+        {"a connection closed mid-body", cutShort(daily), "coupée avant la fin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LoopbackServer server(c.mode, c.answer);
+        test::LoopbackServer server(c.answer);
         Editor open;
         RateEditor& editor = open.editor();
-        open.t.context.reference.address = server.address();
+        open.t.context.reference.address = addressOf(server);
         open.t.context.reference.timeoutMs = 600;
         test::click(editor, "Option19");
         test::type(editor, Qt::Key_2);
         const std::array<QString, RateCount> before = texts(editor);
         downloadFromTheMenu(editor);
         ASSERT_TRUE(downloadEnds(editor));
-        EXPECT_EQ(server.requests, 1);
+        EXPECT_EQ(requests(server), 1u);
         ASSERT_EQ(open.t.dialogs.boxes.size(), 1u);
         const RecordedBox& box = open.t.dialogs.boxes[0];
         EXPECT_EQ(box.title, Title);
@@ -671,10 +655,10 @@ TEST(RateEditorDownload, ADownloadFillsTheRowsOrSaysWhyAndChangesNothing) {
 // A download that lasts shows its box after half a second while the editor goes on answering;
 // the menu offers no second download meanwhile; Annuler ends it without a word.
 TEST(RateEditorDownload, ALongDownloadShowsItsBoxAndAnnulerEndsItSilently) {
-    LoopbackServer server(LoopbackServer::Mode::Silent, {});
+    test::LoopbackServer server(test::silence());
     Editor open;
     RateEditor& editor = open.editor();
-    open.t.context.reference.address = server.address();
+    open.t.context.reference.address = addressOf(server);
     downloadFromTheMenu(editor);
     ASSERT_TRUE(editor.downloading());
     QPointer<WaitBox> box;
@@ -700,7 +684,7 @@ TEST(RateEditorDownload, ALongDownloadShowsItsBoxAndAnnulerEndsItSilently) {
                                                      {RateEditor::DownloadEntry, false}}));
     editor.onDownloadEntry();
     QTest::qWait(100);
-    EXPECT_EQ(server.requests, 1);
+    EXPECT_EQ(requests(server), 1u);
 
     test::click(*box, "cmdAnnuler");
     EXPECT_FALSE(editor.downloading());
@@ -713,7 +697,7 @@ TEST(RateEditorDownload, ALongDownloadShowsItsBoxAndAnnulerEndsItSilently) {
     // Another can start.
     downloadFromTheMenu(editor);
     EXPECT_TRUE(editor.downloading());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests(server) == 2; }, 5000));
 }
 
 // Quitter, Imprimer (the editor gives way to the sheet) and Escape in the box end a download
@@ -748,13 +732,13 @@ TEST(RateEditorDownload, QuitterImprimerAndEscapeEndADownloadSilently) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        LoopbackServer server(LoopbackServer::Mode::Silent, {});
+        test::LoopbackServer server(test::silence());
         Editor open;
-        open.t.context.reference.address = server.address();
+        open.t.context.reference.address = addressOf(server);
         // Past the box's half second, short enough to be waited for.
         open.t.context.reference.timeoutMs = 1200;
         downloadFromTheMenu(open.editor());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests == 1; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return requests(server) == 1; }, 5000));
         c.end(open);
         EXPECT_EQ(open.closed(), !c.editorStays);
         if (c.editorStays) EXPECT_FALSE(open.editor().downloading());
@@ -766,16 +750,15 @@ TEST(RateEditorDownload, QuitterImprimerAndEscapeEndADownloadSilently) {
 // A download that ends while a box of another command is up (a failed save's report) waits for
 // it: its rates and message come once the box has closed, never inside it.
 TEST(RateEditorDownload, ADownloadEndingUnderAnotherCommandsBoxWaitsForIt) {
-    LoopbackServer server(
-        LoopbackServer::Mode::Answer,
-        httpAnswer("200 OK", "text/xml", QByteArray::fromStdString(test::dailyXml())));
+    test::LoopbackServer server(test::respond(200, QByteArray::fromStdString(test::dailyXml()),
+                                              {"Content-Type: text/xml"}));
     test::TempFolder folder;
     test::NestingDialogs dialogs;
     test::FakeScreen screen;
     test::FakePrinter printer;
     AppContext context(dialogs, screen, printer, ",", folder.path());
     context.reference.module = QUORVEL_TEST_RATES_MODULE;
-    context.reference.address = server.address();
+    context.reference.address = addressOf(server);
     context.reference.today = [] { return test::TestToday; };
     // A folder in the place of the rates file: the save fails and reports it.
     std::filesystem::create_directory(folder.path() / "Change.txt");

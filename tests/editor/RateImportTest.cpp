@@ -90,7 +90,8 @@ TEST(ImportReferenceRates, TheMessageComparesWithTheRatesTheRowsShow) {
         shown[i] = parseFileNumber(opened.state.labelTexts[static_cast<std::size_t>(rows[i] - 1)]);
     const std::string bytes = test::dailyXml();
     const ImportOutcome outcome = importReferenceRates(opened.state, bytes, Today);
-    const auto& day = std::get<ReferenceDay>(readReferenceRates(bytes, Today));
+    const ReferenceReading reading = readReferenceRates(bytes, Today);
+    const auto& day = std::get<ReferenceDay>(reading);
     EXPECT_EQ(outcome.message, importMessage(day, Today, shown, ","));
     EXPECT_NE(outcome.message.find("JPY passe de 9"), std::string::npos) << outcome.message;
     EXPECT_NE(outcome.message.find("DKK passe de 0,01"), std::string::npos) << outcome.message;

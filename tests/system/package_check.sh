@@ -39,6 +39,11 @@ echo "Depends: $depends"
 for needed in fonts-liberation2 qt6-translations-l10n libqt6widgets6 libqt6printsupport6; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || xs_fail "Depends lacks $needed"
 done
+# The rates module's libraries, also from shlibdeps: Qt Network and libzip (libzip4 on Debian 12,
+# libzip5 on Debian 13), and the certificates that its downloads over https are checked against.
+for needed in 'libqt6network6(t64)?' 'libzip[0-9]+(t64)?' ca-certificates; do
+    grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || xs_fail "Depends lacks $needed"
+done
 # Made on this release for this release: the dependencies are this system's own packages (the
 # build needed them all), so apt would install the package here and nothing with it (again, where
 # it is installed already).
@@ -53,6 +58,8 @@ launcher="usr/$bindir/quorvel"
 program="usr/$libexecdir/quorvel/quorvel"
 # Qt's print support, which the program loads from its own folder on the first print.
 print_module="usr/$libexecdir/quorvel/quorvel-print.so"
+# Reading and downloading the central bank's rates, loaded on the first import or download.
+rates_module="usr/$libexecdir/quorvel/quorvel-rates.so"
 default_rates="usr/$datadir/quorvel/Change.txt"
 desktop="usr/$datadir/applications/quorvel.desktop"
 metainfo="usr/$datadir/metainfo/org.quorvel.Quorvel.metainfo.xml"
@@ -63,7 +70,7 @@ for size in "${sizes[@]}"; do
 done
 
 dpkg-deb -c "$deb" >"$scratch/contents"
-for path in "$launcher" "$program" "$print_module" "$default_rates" "$desktop" "$metainfo" "${icons[@]}"; do
+for path in "$launcher" "$program" "$print_module" "$rates_module" "$default_rates" "$desktop" "$metainfo" "${icons[@]}"; do
     grep -Eq "^-[^ ]+ +root/root +[0-9]+ .* \./$path$" "$scratch/contents" ||
         xs_fail "the package does not hold ./$path as a file owned by root"
 done

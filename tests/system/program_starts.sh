@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program under a private Xvfb in a scratch folder holding the default rates,
 # checks that its main window appears alone, centred and of its size (306 x 140 pixels, 4590 x
-# 2100 twips), then ends it through its "Quitter" key and checks that it exits cleanly.
+# 2100 twips) with neither its print nor its rates module loaded, then ends it through its
+# "Quitter" key and checks that it exits cleanly.
 # Usage: program_starts.sh <program> <default Change.txt>
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
@@ -39,6 +40,15 @@ expected="$(((1024 - 306) / 2)) $(((768 - 140) / 2)) 306 140"
 [ "$x $y $width $height" = "$expected" ] ||
     xs_fail "main window at x y width height = $x $y $width $height, expected $expected"
 echo "main window $window mapped at $x,$y, $width x $height"
+
+# The libraries of printing, of the network and of zips come with the modules that need them, on
+# the first print, import or download, never at start-up.
+for library in quorvel-print.so libQt6PrintSupport quorvel-rates.so libQt6Network libzip; do
+    if grep -q "/$library" "/proc/$pid/maps"; then
+        xs_fail "$library is mapped into the program at start-up"
+    fi
+done
+echo "neither printing, nor the network, nor zips are loaded at start-up"
 
 xs_keys "$window" alt+q
 xs_wait_for_exit "$pid" 10 || xs_fail "the program still runs 10 seconds after Alt+Q (Quitter)"

@@ -16,6 +16,7 @@
 #include "support/RecordingNavigator.h"
 #include "support/WindowTesting.h"
 #include "ui/Fonts.h"
+#include "ui/WaitBox.h"
 
 namespace quorvel {
 namespace {
@@ -66,6 +67,12 @@ TEST_F(CaptionFit, Calculator) {
 TEST_F(CaptionFit, RateEditor) {
     RateEditor editor(t.context, navigator);
     test::expectCaptionsFit(editor);
+}
+
+TEST_F(CaptionFit, TheBoxOfADownload) {
+    RateEditor editor(t.context, navigator);
+    WaitBox box(editor, QStringLiteral("Cours de la BCE"), RateEditor::DownloadText, [] {});
+    test::expectCaptionsFit(box);
 }
 
 TEST_F(CaptionFit, PrintSheetForEveryOpener) {
