@@ -112,6 +112,7 @@ enum class Situation {
     QueuedBeforeABox,      // a click started (Qt's animated click) before another command's box
     QueuedBeforeAPopup,    // the same before another command's popup (Commands::choose)
     Held,                  // a key held down, repeated by the keyboard
+    UnderABox,             // a key typed while a box of the window is open, not a command's
 };
 
 const char* name(Situation situation) {
@@ -128,6 +129,8 @@ const char* name(Situation situation) {
             return "queued before a popup";
         case Situation::Held:
             return "held";
+        case Situation::UnderABox:
+            return "under a box";
     }
     return "";
 }
@@ -324,6 +327,28 @@ public:
         return true;
     }
 
+    // The input's key typed while a box of the window is open (a tick's report): into the box,
+    // which has the keys, and into the window, as the window system sends it.
+    void typeUnderABox() {
+        QMessageBox box(&window);
+        box.setText(QStringLiteral("Attendez"));
+        bool typed = false;
+        QTimer::singleShot(0, &box, [&] {
+            QWidget* open = QApplication::activeModalWidget();
+            if (open && open->windowHandle()) {
+                // The window first: Return answers the box.
+                give();
+                m_typedInto = open;
+                give();
+                m_typedInto = nullptr;
+                typed = true;
+            }
+            box.accept();
+        });
+        box.exec();
+        EXPECT_TRUE(typed) << "no box to type into";
+    }
+
     // Starts the animated click of the input's control, which lands 100 ms later.
     bool startAnimatedClick() {
         switch (m_input) {
@@ -360,7 +385,7 @@ public:
 
 private:
     void type(Qt::Key typed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        test::type(window, typed, modifiers);
+        test::type(m_typedInto ? *m_typedInto : window, typed, modifiers);
     }
     void send(Qt::Key typed, Qt::KeyboardModifiers modifiers) {
         QKeyEvent press(QEvent::KeyPress, typed, modifiers);
@@ -371,6 +396,7 @@ private:
 
     Input m_input;
     std::function<void()> m_inside;
+    QWidget* m_typedInto = nullptr;
 };
 
 // What the handler ran; nothing where the situation cannot happen to the input (a key clicks at
@@ -408,11 +434,15 @@ TEST(CommandRule, EveryInputOfEveryWindowKindInEverySituation) {
         for (const auto& row : rows) {
             for (const Situation situation :
                  {Situation::Shown, Situation::Hidden, Situation::InsideAnotherCommand,
-                  Situation::QueuedBeforeABox, Situation::QueuedBeforeAPopup, Situation::Held}) {
+                  Situation::QueuedBeforeABox, Situation::QueuedBeforeAPopup, Situation::Held,
+                  Situation::UnderABox}) {
                 const bool queued = situation == Situation::QueuedBeforeABox ||
                                     situation == Situation::QueuedBeforeAPopup;
                 if (queued && !row.expected.queued) continue;
-                if (situation == Situation::Held && !row.expected.held) continue;
+                // The keys: what can be held, and typed under a box.
+                const bool key = row.expected.held.has_value();
+                if ((situation == Situation::Held || situation == Situation::UnderABox) && !key)
+                    continue;
                 SCOPED_TRACE(std::string(name(kind)) + ", " + name(row.input) + ", " +
                              name(situation));
                 RuleWindow w(kind, row.input);
@@ -471,6 +501,11 @@ TEST(CommandRule, EveryInputOfEveryWindowKindInEverySituation) {
                     case Situation::Held:
                         ASSERT_TRUE(w.hold());
                         EXPECT_EQ(w.runs, *row.expected.held);
+                        break;
+                    case Situation::UnderABox:
+                        // The box's keys are its own.
+                        w.typeUnderABox();
+                        EXPECT_EQ(w.runs, 0);
                         break;
                 }
             }
