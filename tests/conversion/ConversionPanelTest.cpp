@@ -665,31 +665,6 @@ TEST(ConversionPanel, AHeldBackspaceGoesOnErasing) {
     EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("1,"));
 }
 
-// Held down, a typed key clicks once, as Space does; a key typed behind the print sheet does
-// nothing, as a click there does.
-TEST(ConversionPanel, AHeldKeyClicksOnceAndNoKeyActsBehindTheSheet) {
-    OpenPanel open(FFR);
-    ConversionPanel& panel = *open.window;
-    panel.show();
-    test::activate(panel);
-    QTest::keyPress(panel.windowHandle(), Qt::Key_4);
-    for (int i = 0; i < 3; ++i) {
-        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"), true);
-        QApplication::sendEvent(QApplication::focusWidget(), &repeat);
-    }
-    QTest::keyRelease(panel.windowHandle(), Qt::Key_4);
-    EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("4,"));
-
-    test::click(panel, "cmdImprimer");
-    ASSERT_FALSE(panel.isVisible());
-    for (const Qt::Key key : {Qt::Key_5, Qt::Key_Comma, Qt::Key_Escape}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&panel, &press);
-    }
-    EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("4,"));
-    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"openPrintSheet"});
-}
-
 // An access key clicks its button at once: the click has happened when the key press returns,
 // before any timer could run.
 TEST(ConversionPanel, AccessKeysClickAtOnce) {

@@ -250,8 +250,10 @@ public:
                 break;
             case Input::OnScreenKey:
             case Input::KeypadKey:
-            case Input::TypedKey:
                 key->click();
+                break;
+            case Input::TypedKey:
+                send(Qt::Key_5, Qt::NoModifier);
                 break;
             case Input::Choice:
                 choice->click();
