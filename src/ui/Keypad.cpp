@@ -63,14 +63,13 @@ Keypad::Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, Keypa
 }
 
 void Keypad::typeKeys() {
-    Commands& commands = m_commands;
     for (int digit = 0; digit <= 9; ++digit)
-        commands.typeKey(static_cast<Qt::Key>(Qt::Key_0 + digit),
-                         m_number[static_cast<std::size_t>(digit)]);
+        m_commands.typeKey(static_cast<Qt::Key>(Qt::Key_0 + digit),
+                           m_number[static_cast<std::size_t>(digit)]);
     // Both marks, whatever the locale: the key writes the locale's separator.
-    commands.typeKey(Qt::Key_Comma, m_decimal);
-    commands.typeKey(Qt::Key_Period, m_decimal);
-    commands.typeKey(Qt::Key_Escape, m_cancel);
+    m_commands.typeKey(Qt::Key_Comma, m_decimal);
+    m_commands.typeKey(Qt::Key_Period, m_decimal);
+    m_commands.typeKey(Qt::Key_Escape, m_cancel);
 }
 
 void Keypad::onKeyClicked(int id) {
