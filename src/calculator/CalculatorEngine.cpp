@@ -77,7 +77,7 @@ std::optional<Refusal> CalculatorEngine::operatorKey(std::string_view caption) {
 
     if (OperandCount == 0) {
         if (caption == "-" && entry != EntryState::NEG) {
-            m_keypad.Readout = "-" + taken;
+            m_keypad.setReadout("-" + taken);
             m_keypad.state = EntryState::NEG;
         }
     } else if (OperandCount == 1) {
@@ -85,7 +85,7 @@ std::optional<Refusal> CalculatorEngine::operatorKey(std::string_view caption) {
         if (entry == EntryState::NEG) return std::nullopt;
         FirstOperand = taken;
         if (caption == "-" && entry != EntryState::NUMS && PendingOperator != "=") {
-            m_keypad.Readout = "-";
+            m_keypad.setReadout("-");
             m_keypad.state = EntryState::NEG;
         }
     } else {
@@ -97,7 +97,7 @@ std::optional<Refusal> CalculatorEngine::operatorKey(std::string_view caption) {
             return computed.refused;
         }
         FirstOperand = computed.value;
-        m_keypad.Readout = display(FirstOperand, sep);
+        m_keypad.setReadout(display(FirstOperand, sep));
         OperandCount = 1;
     }
     pend(caption);
@@ -108,7 +108,7 @@ void CalculatorEngine::goOn() {
     if (!m_refusedKey) return;
     const std::string caption = std::move(*m_refusedKey);
     m_refusedKey.reset();
-    m_keypad.Readout = display(FirstOperand, m_keypad.separator());
+    m_keypad.setReadout(display(FirstOperand, m_keypad.separator()));
     OperandCount = 1;
     pend(caption);
 }
@@ -127,7 +127,7 @@ void CalculatorEngine::reset() {
 }
 
 void CalculatorEngine::clearOperands() {
-    m_keypad.Readout = m_keypad.zeroText();
+    m_keypad.setReadout(m_keypad.zeroText());
     FirstOperand = 0.0;
     SecondOperand = 0.0;
 }

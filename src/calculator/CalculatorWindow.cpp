@@ -169,8 +169,8 @@ CalculatorWindow::CalculatorWindow(AppContext& context, Navigator& navigator)
       m_navigator(navigator),
       m_commands(*this),
       m_reports(context.dialogs),
-      m_keypad(context.separator),
-      m_engine(m_keypad) {
+      m_entry(context.separator),
+      m_engine(m_entry) {
     setupFixedWindow(*this, QStringLiteral("frmCalc"), QStringLiteral("Calculette"), ClientWidth,
                      ClientHeight);
 
@@ -235,7 +235,7 @@ void CalculatorWindow::buildKeys() {
         keyFrames[k] = makeKeyFrame(client, static_cast<int>(k) + 1, FramePlaces[k]);
 
     const QFont font = client->font();
-    keys = new Keypad(client, KeyGrid, font, m_keypad, m_commands, QStringLiteral("."));
+    keys = new Keypad(client, KeyGrid, font, m_entry, m_commands, QStringLiteral("."));
     auto ownKey = [this, &font](const OwnKey& key) {
         return makeButton(client, QLatin1String(key.name), QLatin1String(key.caption), key.left,
                           key.top, key.width, KeySize, font);
@@ -305,8 +305,6 @@ void CalculatorWindow::buildBottomRow() {
 
 void CalculatorWindow::wire() {
     connect(Timer1, &QTimer::timeout, this, &CalculatorWindow::onTimer1Tick);
-    connect(keys, &Keypad::digitPressed, this, [this](int digit) { m_keypad.digit(digit); });
-    connect(keys, &Keypad::decimalPressed, this, [this] { m_keypad.decimal(); });
     connect(keys, &Keypad::cancelPressed, this, &CalculatorWindow::onCancelClicked);
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
     for (int i = 0; i < static_cast<int>(Operator.size()); ++i)
@@ -316,16 +314,16 @@ void CalculatorWindow::wire() {
     // Permuter's click is raised also when the program changes the box's value.
     m_commands.connectChoice(Check1, [this] { onCheck1Click(); });
     typeOwnKeys();
-    m_commands.connect(cmdFranc, [this] { onCurrencyEntry(CalcTarget::Franc); });
-    m_commands.connect(cmdDollar, [this] { onCurrencyEntry(CalcTarget::Dollar); });
-    m_commands.connect(cmdMark, [this] { onCurrencyEntry(CalcTarget::Mark); });
-    m_commands.connect(cmdReduire, [this] { onCmdReduireClicked(); });
-    m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
+    m_commands.command(cmdFranc, [this] { onCurrencyEntry(CalcTarget::Franc); });
+    m_commands.command(cmdDollar, [this] { onCurrencyEntry(CalcTarget::Dollar); });
+    m_commands.command(cmdMark, [this] { onCurrencyEntry(CalcTarget::Mark); });
+    m_commands.command(cmdReduire, [this] { onCmdReduireClicked(); });
+    m_commands.command(cmdQuitter, [this] { onCmdQuitterClicked(); });
     // The readout in and out: a paste is the operand being keyed, as its keys would type it.
     m_figures = new Figures(*this, m_commands);
     m_figures->add(Readout);
     m_figures->add(ReadOut2);
-    keys->takeEntryKeys(m_commands, *m_figures, m_context.clipboard);
+    keys->takeEntryKeys(*m_figures, m_context.clipboard);
 }
 
 void CalculatorWindow::typeOwnKeys() {
@@ -377,7 +375,6 @@ void CalculatorWindow::onLoad() {
         showTarget(*t);
     }
     m_engine.reset();
-    keys->refresh();
 }
 
 // ReadOut2 for the readout as it is now, drawn only when its text changes: the conversion, or
@@ -386,7 +383,7 @@ void CalculatorWindow::onLoad() {
 std::optional<ReadoutConversion> CalculatorWindow::showConversion() {
     const std::optional<CalcTargetInfo> t = target();
     if (!t) return std::nullopt;
-    ReadoutConversion converted = convertReadout(m_keypad.Readout, m_context.separator,
+    ReadoutConversion converted = convertReadout(m_entry.Readout, m_context.separator,
                                                  m_context.rateStore, *t, Check1->isChecked());
     const std::string* text = std::get_if<std::string>(&converted);
     const QString shown = text ? qs(*text) : QString();
@@ -414,7 +411,6 @@ void CalculatorWindow::onOperatorClicked(int index) {
     else if (refused == Refusal::Overflow)
         m_reports.report(Failure::Overflow);
     m_engine.goOn();
-    keys->refresh();
 }
 
 void CalculatorWindow::onCancelClicked() {
@@ -428,10 +424,7 @@ void CalculatorWindow::onCancelClicked() {
     (void)showConversion();
 }
 
-void CalculatorWindow::onCancelEntryClicked() {
-    m_keypad.cancelEntry();
-    keys->refresh();
-}
+void CalculatorWindow::onCancelEntryClicked() { m_entry.cancelEntry(); }
 
 void CalculatorWindow::onCheck1Click() {
     m_engine.cancel();

@@ -94,7 +94,7 @@ private:
     Commands m_commands;
     Figures* m_figures = nullptr;
     CalculatorReports m_reports;
-    AmountKeypad m_keypad;
+    AmountKeypad m_entry;  // what the keys key
     CalculatorEngine m_engine;
     int WindowCentred = 0;  // 1 once the load sequence has centred the window, until Quitter
 };

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "conversion/FigureText.h"
 #include "currency/NumberText.h"
 
 namespace quorvel {
@@ -23,16 +24,32 @@ std::string_view text(EntryState state) {
     return "NONE";
 }
 
-AmountKeypad::AmountKeypad(std::string separator) : sep(std::move(separator)) { initialise(); }
+AmountKeypad::AmountKeypad(std::string separator) : sep(std::move(separator)) { clear(); }
 
-void AmountKeypad::initialise() {
+void AmountKeypad::onChange(Changed changed) { m_told.changed = std::move(changed); }
+
+void AmountKeypad::changed() const {
+    if (m_told.changed) m_told.changed();
+}
+
+void AmountKeypad::clear() {
     PointKeyed = false;
     state = EntryState::NONE;
     Readout = zeroText();
 }
 
+void AmountKeypad::initialise() {
+    clear();
+    changed();
+}
+
 void AmountKeypad::digit(int d) {
     if (d < 0 || d > 9) return;
+    keyDigit(d);
+    changed();
+}
+
+void AmountKeypad::keyDigit(int d) {
     const char key = static_cast<char>('0' + d);
     if (state != EntryState::NUMS) {
         begin();
@@ -53,6 +70,11 @@ void AmountKeypad::digit(int d) {
 }
 
 void AmountKeypad::decimal() {
+    keyDecimal();
+    changed();
+}
+
+void AmountKeypad::keyDecimal() {
     if (state != EntryState::NUMS) begin();
     if (state == EntryState::NEG) {
         Readout = "-" + zeroText();
@@ -68,6 +90,11 @@ void AmountKeypad::cancel() { initialise(); }
 void AmountKeypad::begin() { m_begunIn = state; }
 
 void AmountKeypad::backspace() {
+    erase();
+    changed();
+}
+
+void AmountKeypad::erase() {
     if (state != EntryState::NUMS) return;
     const std::size_t at = Readout.find(sep);
     if (at == std::string::npos) return;
@@ -94,17 +121,26 @@ void AmountKeypad::paste(std::string_view keys) {
     }
     for (const char key : keys) {
         if (key == '.')
-            decimal();
-        else
-            digit(key - '0');
+            keyDecimal();
+        else if (key >= '0' && key <= '9')
+            keyDigit(key - '0');
     }
+    changed();
 }
 
 void AmountKeypad::cancelEntry() {
     Readout = zeroText();
     PointKeyed = false;
     state = EntryState::CE;
+    changed();
 }
+
+void AmountKeypad::setReadout(std::string text) {
+    Readout = std::move(text);
+    changed();
+}
+
+std::optional<std::string> AmountKeypad::copied() const { return copiedFigure(Readout, sep); }
 
 std::string AmountKeypad::zeroText() const { return quorvel::zeroText(sep); }
 

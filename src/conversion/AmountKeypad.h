@@ -1,8 +1,11 @@
 // The entry machine behind the on-screen digit, decimal, C and CE keys.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "conversion/KeypadEntry.h"
 
 namespace quorvel {
 
@@ -30,8 +33,10 @@ std::string_view text(EntryState state);
 //   decimal  | '0,', point    | kept, point     | no change         | '-0,', point
 //   C        | '0,', NONE     (from any state)
 //   CE       | '0,', CE       (from any state)
-// Every digit or decimal key leaves NUMS.
-struct AmountKeypad {
+// Every digit or decimal key leaves NUMS. Each operation below, and setReadout(), tells the
+// function given to onChange() once it is done. A copy, or a keypad assigned another's value,
+// keeps no function but its own: the view of one keypad is never told of another's changes.
+struct AmountKeypad final : KeypadEntry {
     // `separator` is the locale's decimal separator, not empty. The keypad starts initialised.
     explicit AmountKeypad(std::string separator);
 
@@ -45,15 +50,15 @@ struct AmountKeypad {
 
     // Digit key d (0..9; any other value is ignored): a new amount unless NUMS; before the
     // separator unless PointKeyed; a "-" in front when the amount begins in NEG. Leaves NUMS.
-    void digit(int d);
+    void digit(int d) override;
 
     // Decimal key: the zero text (the negative zero text in NEG) unless NUMS, where the text is
     // kept; then PointKeyed and NUMS. A second press changes nothing.
-    void decimal();
+    void decimal() override;
 
     // C on a conversion panel or in the rate editor: same as initialise(). The calculator's C
     // clears its operands too (CalculatorEngine::cancel).
-    void cancel();
+    void cancel() override;
 
     // CE on the calculator: zero text, PointKeyed false, state CE.
     void cancelEntry();
@@ -64,25 +69,48 @@ struct AmountKeypad {
     // the keyed separator (PointKeyed false, the text kept: '12,' -> '12,'); else the last
     // digit ('123,' -> '12,'). Erasing the only digit left gives the zero text, with the state
     // the amount began in: NONE on a panel, CE on the calculator after an operator or CE.
-    void backspace();
+    void backspace() override;
 
     // A paste: the keys of pastedKeys() ('0' to '9', '.' the decimal key) typed in place of the
     // amount being keyed, which is cleared first (back to the state the amount began in). A lone
     // "-" waiting for its amount (NEG) stays in front, as before a typed digit.
-    void paste(std::string_view keys);
+    void paste(std::string_view keys) override;
 
+    // The readout written by the calculator's operator keys: a result, or a sign before its
+    // amount.
+    void setReadout(std::string text);
+
+    // The readout as the clipboard takes it (copiedFigure).
+    std::optional<std::string> copied() const override;
+    const std::string& readout() const override { return Readout; }
     // The caption of the decimal key: the separator alone.
-    const std::string& decimalCaption() const { return sep; }
+    const std::string& decimalCaption() const override { return sep; }
     const std::string& separator() const { return sep; }
     // "0" followed by the separator ("0," on a French system).
     std::string zeroText() const;
 
+    void onChange(Changed changed) override;
+
 private:
     // digit() and decimal() begin a new amount: the state they begin it in.
     void begin();
+    // The rules of initialise(), digit(), decimal() and backspace(), untold.
+    void clear();
+    void keyDigit(int d);
+    void keyDecimal();
+    void erase();
+    void changed() const;
 
     std::string sep;
     EntryState m_begunIn = EntryState::NONE;
+    // The function told of the changes, which a copy does not take.
+    struct Told {
+        Changed changed;
+        Told() = default;
+        Told(const Told&) {}
+        Told& operator=(const Told&) { return *this; }
+    };
+    Told m_told;
 };
 
 }  // namespace quorvel

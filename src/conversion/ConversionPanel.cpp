@@ -86,7 +86,7 @@ ConversionPanel::ConversionPanel(int basePosition, AppContext& context, Navigato
       m_context(context),
       m_navigator(navigator),
       m_commands(*this),
-      m_keypad(context.separator) {
+      m_entry(context.separator) {
     setupFixedWindow(*this, QLatin1String(m_settings.objectName),
                      QString::fromUtf8(m_settings.caption), ClientWidth, ClientHeight);
 
@@ -162,7 +162,7 @@ void ConversionPanel::buildLeftColumn() {
                         720, 1515, 1455, titleStyle);
 
     // "." is only the design caption: the opening puts the locale's separator on the key.
-    keys = new Keypad(this, KeyGrid, defaultFont(), m_keypad, m_commands, QStringLiteral("."));
+    keys = new Keypad(this, KeyGrid, defaultFont(), m_entry, m_commands, QStringLiteral("."));
 
     LabelStyle keyedStyle = styled(Qt::AlignHCenter | Qt::AlignTop, Border::None, defaultFont());
     keyedStyle.background = QColor(0xC0, 0xC0, 0xC0);
@@ -200,19 +200,16 @@ void ConversionPanel::wire() {
     for (QLabel* value : valueLabels) m_figures->add(value);
     m_figures->add(Readout);
     m_figures->offerTable([this] {
-        return qs(panelTable(m_settings.base, m_keypad.Readout, m_context.separator, m_shownTexts));
+        return qs(panelTable(m_settings.base, m_entry.Readout, m_context.separator, m_shownTexts));
     });
     connect(Timer1, &QTimer::timeout, this, &ConversionPanel::onTimer1Tick);
-    connect(keys, &Keypad::digitPressed, this, [this](int digit) { m_keypad.digit(digit); });
-    connect(keys, &Keypad::decimalPressed, this, [this] { m_keypad.decimal(); });
-    connect(keys, &Keypad::cancelPressed, this, [this] { m_keypad.cancel(); });
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
-    m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
-    m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
+    m_commands.command(cmdImprimer, [this] { onCmdImprimerClicked(); });
+    m_commands.command(cmdQuitter, [this] { onCmdQuitterClicked(); });
     m_commands.standardKey(QKeySequence::Print, cmdImprimer);
     m_commands.standardKey(QKeySequence::Close, cmdQuitter);
     m_commands.standardKey(QKeySequence::Quit, cmdQuitter);
-    keys->takeEntryKeys(m_commands, *m_figures, m_context.clipboard);
+    keys->takeEntryKeys(*m_figures, m_context.clipboard);
 }
 
 void ConversionPanel::onLoad() {
@@ -220,8 +217,7 @@ void ConversionPanel::onLoad() {
     move(x(), centredPosition(frameGeometry().size(), m_context.screen.size()).y());
     centreWhenFramed(*this, m_context.screen);
     Timer1->start(100);
-    m_keypad.initialise();
-    keys->refresh();
+    m_entry.initialise();
     GuardedSteps(m_context.dialogs).step([this] {
         return LoadRates(m_context.rateStore, m_context.folder);
     });
@@ -234,7 +230,7 @@ void ConversionPanel::onTimer1Tick() {
 
 void ConversionPanel::showEquivalents() {
     const std::array<std::string, RateCount> texts = ComputeEquivalents(
-        m_context.rateStore, m_settings.base, m_keypad.Readout, m_context.separator);
+        m_context.rateStore, m_settings.base, m_entry.Readout, m_context.separator);
     // Only a row whose text changed goes to its label: most ticks change none, and turning the
     // nineteen texts into the toolkit's strings would cost more than computing them.
     for (std::size_t k = 0; k < texts.size(); ++k) {

@@ -80,7 +80,7 @@ private:
     Navigator& m_navigator;
     Commands m_commands;
     Figures* m_figures = nullptr;
-    AmountKeypad m_keypad;
+    AmountKeypad m_entry;  // what the keys key
     // The value labels' texts, as last set: what the print sheet gets.
     std::array<std::string, RateCount> m_shownTexts{};
 };

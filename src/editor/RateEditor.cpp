@@ -15,13 +15,11 @@
 #include "app/GuardedSteps.h"
 #include "editor/RateImport.h"
 #include "printing/PrintRequest.h"
-#include "ui/Clipboard.h"
 #include "ui/Controls.h"
 #include "ui/Figures.h"
 #include "ui/Flags.h"
 #include "ui/Fonts.h"
 #include "ui/Keypad.h"
-#include "ui/Paste.h"
 #include "ui/Text.h"
 #include "ui/Twips.h"
 #include "ui/WindowFrame.h"
@@ -77,7 +75,11 @@ const QString RateEditor::ExplanationText = QStringLiteral(
 const QString RateEditor::QuitQuestion = QStringLiteral("     Enregistrer avant de quitter ?");
 
 RateEditor::RateEditor(AppContext& context, Navigator& navigator)
-    : m_context(context), m_navigator(navigator), m_commands(*this), m_state(context.separator) {
+    : m_context(context),
+      m_navigator(navigator),
+      m_commands(*this),
+      m_state(context.separator),
+      m_entry(m_state, context.rateStore) {
     setupFixedWindow(*this, QStringLiteral("frmMiseajour"),
                      QStringLiteral("Modification des taux de change"), 6465, 6900);
     paintBackgroundWhite(*this);
@@ -156,7 +158,7 @@ void RateEditor::buildLeftColumn(const LabelStyle& onWhite) {
     explanation =
         makeLabel(this, QStringLiteral("Label39"), ExplanationText, 180, 660, 1515, 1455, text);
 
-    keys = new Keypad(this, KeyGrid, font, m_state.keypad, m_commands, QStringLiteral(","));
+    keys = new Keypad(this, KeyGrid, font, m_entry, m_commands, QStringLiteral(","));
 
     cmdImprimer = makeButton(this, QStringLiteral("cmdImprimer"), QStringLiteral("&Imprimer"), 360,
                              4920, 1215, 375, font);
@@ -176,21 +178,13 @@ void RateEditor::buildLeftColumn(const LabelStyle& onWhite) {
 void RateEditor::wire() {
     for (int row = 1; row <= RateCount; ++row)
         m_commands.connectChoice(Option[at(row)], [this, row] { onOptionClicked(row); });
-    // A digit marks the rates keyed and writes into the selected row only; C puts the selected
-    // row back as stored.
-    connect(keys, &Keypad::digitPressed, this, [this](int digit) {
-        m_state.digit(digit);
-        showLabels();
-    });
-    connect(keys, &Keypad::decimalPressed, this, [this] { m_state.decimal(); });
-    connect(keys, &Keypad::cancelPressed, this, [this] {
-        m_state.cancel(m_context.rateStore);
-        showLabels();
-    });
+    // A digit, Backspace or a paste marks the rates keyed and writes into the selected row only;
+    // C puts the selected row back as stored.
+    connect(keys, &Keypad::keyed, this, &RateEditor::showLabels);
     connect(keys, &Keypad::readoutChanged, Readout, &QLabel::setText);
-    m_commands.connect(cmdEnregistrer, [this] { onCmdEnregistrerClicked(); });
-    m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
-    m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
+    m_commands.command(cmdEnregistrer, [this] { onCmdEnregistrerClicked(); });
+    m_commands.command(cmdImprimer, [this] { onCmdImprimerClicked(); });
+    m_commands.command(cmdQuitter, [this] { onCmdQuitterClicked(); });
     m_commands.standardKey(QKeySequence::Save, cmdEnregistrer);
     m_commands.standardKey(QKeySequence::Print, cmdImprimer);
     m_commands.standardKey(QKeySequence::Close, cmdQuitter);
@@ -203,29 +197,7 @@ void RateEditor::wire() {
             return FigurePlace{drawn.textArea(), drawn.shownFont(), drawn.shownText()};
         });
     }
-    m_commands.standardKey(
-        QKeySequence::Copy,
-        [this] {
-            if (m_figures->copySelection()) return;
-            if (const std::optional<std::string> rate = m_state.copiedRate())
-                copyToClipboard(qs(*rate));
-            else
-                QApplication::beep();
-        },
-        Commands::Keying::Nothing);
-    auto* paste =
-        new Paste(*this, m_commands, m_context.clipboard, [this](const std::string& pasted) {
-            m_state.paste(pasted);
-            showLabels();
-            keys->refresh();
-        });
-    m_commands.standardKey(
-        QKeySequence::Paste, [paste] { paste->start(); }, Commands::Keying::Entry);
-    m_commands.typeKey(Qt::Key_Backspace, [this] {
-        m_state.backspace();
-        showLabels();
-        keys->refresh();
-    });
+    keys->takeEntryKeys(*m_figures, m_context.clipboard);
     // The central bank's rates: the context menu, and Ctrl+O for its import.
     m_commands.contextMenu([this] { onContextMenu(); });
     m_commands.standardKey(
@@ -244,8 +216,7 @@ void RateEditor::setFocusOrder() {
 
 void RateEditor::onLoad() {
     centreOnScreen(*this, m_context.screen);
-    m_state.keypad.initialise();
-    keys->refresh();
+    m_state.entry.initialise();
     GuardedSteps(m_context.dialogs).step([&] {
         return LoadRates(m_context.rateStore, m_context.folder);
     });
@@ -255,7 +226,6 @@ void RateEditor::onLoad() {
 
 void RateEditor::onOptionClicked(int row) {
     m_state.select(row);
-    keys->refresh();
     showColours();
 }
 
@@ -356,7 +326,6 @@ void RateEditor::importFetched(const FetchedFile& file) {
     if (outcome.filled) {
         // The rows show their new rates behind the message, and the entry starts afresh.
         showLabels();
-        keys->refresh();
     }
     m_context.dialogs.message(outcome.message, ImportTitle);
 }

@@ -106,6 +106,7 @@ private:
     Commands m_commands;
     Figures* m_figures = nullptr;
     RateEditorState m_state;
+    SelectedRateEntry m_entry;  // what the keys key: m_state's selected rate
     std::unique_ptr<ReferenceDownload> m_download;
     QTimer m_downloadBoxDelay;
     QPointer<WaitBox> m_downloadBox;

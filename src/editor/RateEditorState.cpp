@@ -33,7 +33,7 @@ std::string rateLabelText(const RateEntry& entry, std::string_view sep) {
         entry);
 }
 
-RateEditorState::RateEditorState(std::string separator) : keypad(std::move(separator)) {}
+RateEditorState::RateEditorState(std::string separator) : entry(std::move(separator)) {}
 
 void RateEditorState::fillLabels(const RateStore& store) {
     for (int row = 1; row <= RateCount; ++row) showStored(row, store);
@@ -41,7 +41,7 @@ void RateEditorState::fillLabels(const RateStore& store) {
 
 void RateEditorState::select(int row) {
     if (row < 1 || row > RateCount) return;
-    keypad.initialise();
+    entry.initialise();
     for (int n = 1; n <= RateCount; ++n)
         SelectionFlags[static_cast<std::size_t>(n - 1)] = n == row ? 1 : 0;
 }
@@ -58,25 +58,25 @@ void RateEditorState::digit(int d) {
     RatesModified = 1;
     const std::optional<int> row = selectedRow();
     if (!row) return;
-    keypad.digit(d);
-    setLabel(*row, keypad.Readout);
+    entry.digit(d);
+    setLabel(*row, entry.Readout);
 }
 
-void RateEditorState::decimal() { keypad.decimal(); }
+void RateEditorState::decimal() { entry.decimal(); }
 
 void RateEditorState::backspace() {
     const std::optional<int> row = selectedRow();
-    if (!row || keypad.state != EntryState::NUMS) return;
-    keypad.backspace();
-    setLabel(*row, keypad.Readout);
+    if (!row || entry.state != EntryState::NUMS) return;
+    entry.backspace();
+    setLabel(*row, entry.Readout);
 }
 
 void RateEditorState::paste(std::string_view keys) {
     RatesModified = 1;
     const std::optional<int> row = selectedRow();
     if (!row) return;
-    keypad.paste(keys);
-    setLabel(*row, keypad.Readout);
+    entry.paste(keys);
+    setLabel(*row, entry.Readout);
 }
 
 std::optional<std::string> RateEditorState::copiedRate() const {
@@ -84,7 +84,7 @@ std::optional<std::string> RateEditorState::copiedRate() const {
     if (!row) return std::nullopt;
     std::string text = labelTexts[static_cast<std::size_t>(*row - 1)];
     // The label writes a point for the locale's comma.
-    const std::string& sep = keypad.separator();
+    const std::string& sep = entry.separator();
     if (const std::size_t point = text.find('.'); point != std::string::npos)
         text.replace(point, 1, sep);
     return copiedFigure(text, sep);
@@ -100,7 +100,7 @@ bool RateEditorState::import(std::span<const ImportedRate> rates) {
         seen = true;
     }
     RatesModified = 1;
-    keypad.initialise();
+    entry.initialise();
     for (const ImportedRate& rate : rates) setLabel(rate.row, rate.text);
     return true;
 }
@@ -111,13 +111,13 @@ std::optional<double> RateEditorState::labelRate(int row) const {
 }
 
 void RateEditorState::cancel(const RateStore& store) {
-    keypad.cancel();
+    entry.cancel();
     if (const std::optional<int> row = selectedRow()) showStored(*row, store);
 }
 
 std::optional<Failure> RateEditorState::save(RateStore& store,
                                              const std::filesystem::path& folder) {
-    const std::string separator = keypad.separator();
+    const std::string separator = entry.separator();
     const RatesToSave rates{labelTexts, m_keyed, [&separator](const RateEntry& entry) {
                                 return rateLabelText(entry, separator);
                             }};
@@ -135,7 +135,7 @@ void RateEditorState::setLabel(int row, std::string text) {
 
 void RateEditorState::showStored(int row, const RateStore& store) {
     const std::size_t i = static_cast<std::size_t>(row - 1);
-    labelTexts[i] = rateLabelText(store.entry(row), keypad.separator());
+    labelTexts[i] = rateLabelText(store.entry(row), entry.separator());
     m_keyed[i] = false;
 }
 

@@ -43,7 +43,7 @@ public:
 
     std::array<int, RateCount> SelectionFlags{};  // 1 = the row the keypad writes into
     int RatesModified = 0;                        // 1 = a digit key was pressed since the save
-    AmountKeypad keypad;                          // its Readout is never shown
+    AmountKeypad entry;                           // its Readout is never shown
     std::array<std::string, RateCount> labelTexts;
 
     // The texts of an opening: every rate label from its store entry (rateLabelText). Touches
@@ -110,6 +110,30 @@ private:
     void showStored(int row, const RateStore& store);
 
     std::array<bool, RateCount> m_keyed{};
+};
+
+// The editor's rate entry as its keypad keys it: the rules above on `state`, C putting the
+// selected row back as `store` holds it, Ctrl+C copying the selected row's rate. Both are kept by
+// reference and must outlive the entry.
+class SelectedRateEntry final : public KeypadEntry {
+public:
+    SelectedRateEntry(RateEditorState& state, const RateStore& store)
+        : m_state(state), m_store(store) {}
+
+    void digit(int d) override { m_state.digit(d); }
+    void decimal() override { m_state.decimal(); }
+    void cancel() override { m_state.cancel(m_store); }
+    void backspace() override { m_state.backspace(); }
+    void paste(std::string_view keys) override { m_state.paste(keys); }
+    std::optional<std::string> copied() const override { return m_state.copiedRate(); }
+    const std::string& readout() const override { return m_state.entry.readout(); }
+    const std::string& decimalCaption() const override { return m_state.entry.decimalCaption(); }
+    // The state's amount tells of every change, the selection's and an import's included.
+    void onChange(Changed changed) override { m_state.entry.onChange(std::move(changed)); }
+
+private:
+    RateEditorState& m_state;
+    const RateStore& m_store;
 };
 
 }  // namespace quorvel

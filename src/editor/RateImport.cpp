@@ -32,7 +32,7 @@ ImportOutcome importReferenceRates(RateEditorState& state, std::string_view byte
         current[i] = state.labelRate(rows[i]);
         rates.push_back({rows[i], texts[i]});
     }
-    const std::string message = importMessage(day, today, current, state.keypad.separator());
+    const std::string message = importMessage(day, today, current, state.entry.separator());
     if (!state.import(rates)) return {false, "Ces cours n'ont pas pu être repris."};
     return {true, message};
 }

@@ -119,8 +119,8 @@ void PrintSheet::buildRows() {
 
 void PrintSheet::wire() {
     // A closed sheet never prints a page after Annuler nor brings the opener back twice.
-    m_commands.connect(cmdAnnuler, [this] { onCmdAnnulerClicked(); });
-    m_commands.connect(cmdImprimer, [this] { onCmdImprimerClicked(); });
+    m_commands.command(cmdAnnuler, [this] { onCmdAnnulerClicked(); });
+    m_commands.command(cmdImprimer, [this] { onCmdImprimerClicked(); });
     m_commands.standardKey(QKeySequence::Cancel, cmdAnnuler);
     m_commands.standardKey(QKeySequence::Print, cmdImprimer);
 }

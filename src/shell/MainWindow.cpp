@@ -98,10 +98,10 @@ MainWindow::MainWindow(AppContext& context, Navigator& navigator, std::function<
 
 void MainWindow::wire() {
     // A closed main window opens no second tool window.
-    m_commands.connect(cmdCalculette, [this] { onCmdCalculetteClicked(); });
-    m_commands.connect(cmdConversion, [this] { onCmdConversionClicked(); });
-    m_commands.connect(cmdMAJ, [this] { onCmdMAJClicked(); });
-    m_commands.connect(cmdQuitter, [this] { onCmdQuitterClicked(); });
+    m_commands.command(cmdCalculette, [this] { onCmdCalculetteClicked(); });
+    m_commands.command(cmdConversion, [this] { onCmdConversionClicked(); });
+    m_commands.command(cmdMAJ, [this] { onCmdMAJClicked(); });
+    m_commands.command(cmdQuitter, [this] { onCmdQuitterClicked(); });
     m_commands.standardKey(QKeySequence::Close, cmdQuitter);
     m_commands.standardKey(QKeySequence::Quit, cmdQuitter);
 }

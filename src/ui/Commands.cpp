@@ -10,54 +10,25 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
-#include <QPushButton>
 #include <QShortcutEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include "ui/HeldClicks.h"
 
 namespace quorvel {
-namespace {
 
-// As long as Qt shows a button pressed when its access key clicks it.
-constexpr int PressedLookMs = 100;
-
-bool isEnterKey(const QKeyEvent& key) {
-    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-}
-
-// A key typed as it is: Shift gives the digits of a French keyboard and the "*" of an English
-// one, and the numeric keypad is only marked. With Ctrl, Alt or Meta it is a shortcut.
-bool isTyped(const QKeyEvent& key) {
-    return (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
-}
-
-}  // namespace
-
-QList<QKeySequence> desktopKeys(QKeySequence::StandardKey key) {
-    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
-    if (keys.isEmpty() && key == QKeySequence::Quit)
-        keys.append(QKeySequence(Qt::ControlModifier | Qt::Key_Q));
-    return keys;
-}
-
-bool Commands::matches(const QKeyEvent& key, QKeySequence::StandardKey standard) {
-    if (key.matches(standard)) return true;
-    if (!QKeySequence::keyBindings(standard).isEmpty()) return false;
-    const QKeySequence typed(key.keyCombination());
-    for (const QKeySequence& sequence : desktopKeys(standard))
-        if (sequence == typed) return true;
-    return false;
-}
-
-Commands::Commands(QWidget& window) : QObject(&window), m_window(window) {
+Commands::Commands(QWidget& window)
+    : QObject(&window),
+      m_window(window),
+      m_standardKeys(new StandardKeys(window)),
+      m_typed([this](const Handler& handler) { run(handler); }, m_enter),
+      m_menuKeys([this](const Handler& handler) { run(handler); }) {
     m_window.installEventFilter(this);
 }
 
-void Commands::connect(QAbstractButton* button, Handler handler) {
+void Commands::command(QAbstractButton* button, Handler handler) {
     // A key under the rule that Enter also clicks.
-    m_commandButtons.emplace_back(button);
+    m_enter.addCommand(button);
     connectKey(button, std::move(handler));
 }
 
@@ -68,30 +39,35 @@ void Commands::connectKey(QAbstractButton* key, Handler handler) {
 void Commands::connectChoice(QAbstractButton* choice, Handler handler) {
     // A check box changes its value also when the program sets it: its toggles; an option
     // button is clicked again when it is already on: its clicks.
+    const auto follow = [this, handler = std::move(handler)] { handle(handler); };
     if (choice->isCheckable() && !choice->autoExclusive())
-        QObject::connect(choice, &QAbstractButton::toggled, this, [handler] { handler(); });
+        QObject::connect(choice, &QAbstractButton::toggled, this, follow);
     else
-        QObject::connect(choice, &QAbstractButton::clicked, this, [handler] { handler(); });
+        QObject::connect(choice, &QAbstractButton::clicked, this, follow);
 }
 
-void Commands::typeKey(Qt::Key key, QAbstractButton* button) { m_typed.emplace_back(key, button); }
+void Commands::typeKey(Qt::Key key, QAbstractButton* button) { m_typed.add(key, button); }
 
-void Commands::typeKey(Qt::Key key, Handler handler) {
-    m_keyHandlers.push_back(
-        {key, QKeySequence::UnknownKey, std::move(handler), Keying::Entry, /*repeats=*/true});
-}
+void Commands::typeKey(Qt::Key key, Handler handler) { m_typed.add(key, std::move(handler)); }
 
 void Commands::standardKey(QKeySequence::StandardKey key, QAbstractButton* button) {
-    m_standard.emplace_back(key, button);
+    m_standardKeys->bind(key, [this, button = QPointer<QAbstractButton>(button)] {
+        if (!button) return;
+        m_enter.keyed();
+        clickAtOnce(*button);
+    });
 }
 
 void Commands::standardKey(QKeySequence::StandardKey key, Handler handler, Keying keying) {
-    m_keyHandlers.push_back({0, key, std::move(handler), keying, /*repeats=*/false});
+    m_standardKeys->bind(key, [this, handler = std::move(handler), keying] {
+        if (keying == Keying::Entry) m_enter.keyed();
+        run(handler);
+    });
 }
 
-void Commands::contextMenu(Handler handler) { m_contextMenu = std::move(handler); }
+void Commands::contextMenu(Handler handler) { m_menuKeys.set(std::move(handler)); }
 
-void Commands::connect(QAction* entry, Handler handler) {
+void Commands::command(QAction* entry, Handler handler) {
     QObject::connect(entry, &QAction::triggered, this, guarded(std::move(handler)));
 }
 
@@ -103,9 +79,19 @@ void Commands::run(const Handler& handler) {
     // with it; the guard covers a window deleted at once all the same.
     const QPointer<Commands> alive(this);
     ++m_running;
-    handler();
+    handle(handler);
     if (alive) --m_running;
 }
+
+void Commands::handle(const Handler& handler) {
+    const QPointer<Commands> alive(this);
+    ++m_handling;
+    handler();
+    if (!alive || --m_handling > 0) return;
+    for (const Handler& settled : m_settled) settled();
+}
+
+void Commands::afterHandlers(Handler settled) { m_settled.push_back(std::move(settled)); }
 
 QAction* Commands::choose(QMenu& popup) {
     QAction* chosen = nullptr;
@@ -123,83 +109,18 @@ void Commands::takeKeys() {
         if (button->window() == &m_window) button->installEventFilter(this);
 }
 
-QAbstractButton* Commands::typedButton(const QKeyEvent& key) const {
-    for (const auto& [standard, button] : m_standard)
-        if (button && matches(key, standard)) return button;
-    if (!isTyped(key)) return nullptr;
-    for (const auto& [typed, button] : m_typed)
-        if (typed == key.key() && button) return button;
-    return nullptr;
-}
-
-const Commands::KeyHandler* Commands::keyHandler(const QKeyEvent& key) const {
-    for (const KeyHandler& entry : m_keyHandlers) {
-        const bool hit = entry.typed != 0 ? isTyped(key) && entry.typed == key.key()
-                                          : matches(key, entry.standard);
-        if (hit) return &entry;
-    }
-    return nullptr;
-}
-
-bool Commands::isCommand(QObject* object) const {
-    for (const QPointer<QAbstractButton>& button : m_commandButtons)
-        if (button == object) return true;
-    return false;
-}
-
-bool Commands::isMenuKey(const QKeyEvent& key) const {
-    if (!m_contextMenu) return false;
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
-           (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
-}
-
 bool Commands::keyPressed(QObject* watched, const QKeyEvent& key) {
-    if (isMenuKey(key)) {
-        if (!key.isAutoRepeat()) run(m_contextMenu);
-        return true;
-    }
-    if (const KeyHandler* handler = keyHandler(key)) {
-        if (key.isAutoRepeat() && !handler->repeats) return true;
-        if (handler->keying == Keying::Entry) m_enterClicks = false;
-        run(handler->handler);
-        return true;
-    }
-    QAbstractButton* typed = typedButton(key);
-    const bool enter = isEnterKey(key) && qobject_cast<QPushButton*>(watched);
-    if (!typed && !enter) return false;
-    // Held down, a key clicks once, as Space does.
-    if (key.isAutoRepeat()) return true;
-    if (typed) {
-        m_enterClicks = false;
-        return clickAtOnce(*typed);
-    }
-    // Enter on a focused command clicks it, unless a key was typed since the focus came to it; on
-    // a focused key it does nothing.
-    return isCommand(watched) && m_enterClicks
-               ? clickAtOnce(*static_cast<QAbstractButton*>(watched))
-               : true;
+    return m_menuKeys.press(key) || m_typed.press(key) || m_enter.press(watched, key);
 }
 
-bool Commands::keyReleased(QObject* watched, const QKeyEvent& key) {
-    return isMenuKey(key) || keyHandler(key) || typedButton(key) ||
-           (isEnterKey(key) && qobject_cast<QPushButton*>(watched));
+bool Commands::keyReleased(QObject* watched, const QKeyEvent& key) const {
+    return m_menuKeys.takes(key) || m_typed.takes(key) || EnterRule::takes(watched, key);
 }
 
-bool Commands::clickAtOnce(QAbstractButton& button) {
-    if (!button.isEnabled()) return true;
-    QPointer<QAbstractButton> alive(&button);
-    button.click();
-    // The pressed look follows the click; a button that has gone with its window shows none.
-    if (alive && alive->isVisible() && !alive->isDown()) {
-        alive->setDown(true);
-        QTimer::singleShot(PressedLookMs, alive.data(), [alive] {
-            if (alive) alive->setDown(false);
-        });
-    }
-    return true;
-}
-
+// The keys no QShortcut can take: a typed key whatever Shift and the numeric keypad (a French
+// keyboard gives its digits with Shift), taken before the focused button could take Escape or
+// Enter for itself; Enter, which Qt gives a button only as a dialog's default; the access key,
+// which Qt clicks only 100 ms later; the focus a popup takes and gives back, which Qt repaints.
 bool Commands::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_window) {
         switch (event->type()) {
@@ -214,12 +135,7 @@ bool Commands::eventFilter(QObject* watched, QEvent* event) {
                 return keyReleased(watched, *static_cast<QKeyEvent*>(event));
             // What no control of the window took for a menu of its own comes to the window.
             case QEvent::ContextMenu:
-                if (!m_contextMenu) return false;
-                // The X11 platform sends one for the Menu key, ahead of the key itself, which
-                // opens the menu: a second one would open when the first closes.
-                if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse)
-                    run(m_contextMenu);
-                return true;
+                return m_menuKeys.contextMenu(*static_cast<QContextMenuEvent*>(event));
             default:
                 return false;
         }
@@ -227,29 +143,18 @@ bool Commands::eventFilter(QObject* watched, QEvent* event) {
     auto* button = qobject_cast<QAbstractButton*>(watched);
     if (!button) return false;
     switch (event->type()) {
-        // A typed key goes to the focused button first: it is taken there, before the button
-        // could take Escape for itself.
+        // A typed key goes to the focused button first.
         case QEvent::KeyPress:
             return keyPressed(watched, *static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
             return keyReleased(watched, *static_cast<QKeyEvent*>(event));
         case QEvent::FocusIn:
-            // The user moved the focus (the window's own return to its focused control, when it
-            // becomes active again, is no move): Enter clicks the command it reached.
-            if (const auto reason = static_cast<QFocusEvent*>(event)->reason();
-                reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                m_enterClicks = true;
-            [[fallthrough]];
+            m_enter.focusIn(*static_cast<QFocusEvent*>(event));
+            return ButtonTricks::popupFocus(*button, *static_cast<QFocusEvent*>(event));
         case QEvent::FocusOut:
-            // A popup takes the keys but leaves the focus where it is: Qt tells the focused
-            // button when one opens and closes, and the button asks to be drawn again, looking as
-            // it does. That repaint, with whatever it overlaps, would come before the popup's own.
-            return qobject_cast<QPushButton*>(button) &&
-                   static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+            return ButtonTricks::popupFocus(*button, *static_cast<QFocusEvent*>(event));
         case QEvent::Shortcut:
-            // A letter shared by two buttons goes to Qt, which moves the focus between them.
-            if (static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false;
-            return clickAtOnce(*button);
+            return ButtonTricks::accessKey(*button, *static_cast<QShortcutEvent*>(event));
         default:
             return false;
     }

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "ui/StandardKeys.h"
+#include "ui/WindowKeys.h"
+
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -17,18 +20,15 @@ class QWidget;
 
 namespace quorvel {
 
-// The desktop's keys for a standard key; where the desktop gives none for Quit (a desktop whose
-// programs quit by closing their windows), Ctrl+Q, as the common shortcut tables have it.
-QList<QKeySequence> desktopKeys(QKeySequence::StandardKey key);
-
 // Every push button, check box, option button and menu entry of a window is connected through one
 // Commands object, made by the window for itself (the keys of a keypad through the Keypad, which
 // uses it); no window connects their signals itself (tests/ui/WiringTest). A command runs its
 // handler only while its window is shown and no other command of the window runs (a box or popup
 // runs an event loop of its own); clicks started before a box or popup opened wait until it has
-// closed (HeldClicks). Typed keys, the desktop's standard keys, Enter and access keys click their
-// buttons at once under the same rule; Enter clicks no command after a typed key until the focus
-// moves. The rule and the keys in full: docs/architecture.md, "How things travel".
+// closed (HeldClicks). Typed keys, the desktop's standard keys (StandardKeys, Qt's shortcuts in
+// the window's context), Enter and access keys click their buttons at once under the same rule;
+// Enter clicks no command after a typed key until the focus moves. The rule and the keys in full:
+// docs/architecture.md, "How things travel".
 class Commands final : public QObject {
 public:
     using Handler = std::function<void()>;
@@ -40,9 +40,9 @@ public:
     explicit Commands(QWidget& window);
 
     // Runs `handler` on the command button's click, under the rule.
-    void connect(QAbstractButton* button, Handler handler);
+    void command(QAbstractButton* button, Handler handler);
     // Runs `handler` when the menu entry is triggered, under the rule.
-    void connect(QAction* entry, Handler handler);
+    void command(QAction* entry, Handler handler);
     // Runs `handler` on the click of an on-screen key (the calculator's operators and "CE"),
     // under the rule. Enter does not click a key that has the focus.
     void connectKey(QAbstractButton* key, Handler handler);
@@ -82,6 +82,13 @@ public:
         };
     }
 
+    // `settled` runs each time a handler run through this object (a command's, a key's, a
+    // choice's) returns while no other one runs, so that what the handler changed is shown once,
+    // whichever steps it took (the keypad's readout, after a C that reloads the rate).
+    void afterHandlers(Handler settled);
+    // True while such a handler runs.
+    bool handling() const { return m_handling > 0; }
+
     // Shows a popup of the running command at the mouse pointer and returns the entry chosen;
     // nothing when the popup was dismissed, or when the window has meanwhile closed or hidden.
     QAction* choose(QMenu& popup);
@@ -91,36 +98,21 @@ public:
 private:
     bool accepts() const;
     void run(const Handler& handler);
+    void handle(const Handler& handler);
     void takeKeys();
-    bool clickAtOnce(QAbstractButton& button);
     bool keyPressed(QObject* watched, const QKeyEvent& key);
-    bool keyReleased(QObject* watched, const QKeyEvent& key);
-    QAbstractButton* typedButton(const QKeyEvent& key) const;
-    struct KeyHandler;
-    const KeyHandler* keyHandler(const QKeyEvent& key) const;
-    bool isCommand(QObject* object) const;
-    bool isMenuKey(const QKeyEvent& key) const;
-    static bool matches(const QKeyEvent& key, QKeySequence::StandardKey standard);
+    bool keyReleased(QObject* watched, const QKeyEvent& key) const;
 
     QWidget& m_window;
     int m_running = 0;
-    // The window's typed keys, and its command buttons (those that Enter clicks).
-    std::vector<std::pair<int, QPointer<QAbstractButton>>> m_typed;
-    std::vector<QPointer<QAbstractButton>> m_commandButtons;
-    // The keys that run a handler: a typed key, or a standard key.
-    struct KeyHandler {
-        int typed;  // Qt::Key, or 0 for a standard key
-        QKeySequence::StandardKey standard;
-        Handler handler;
-        Keying keying;
-        bool repeats;  // runs again while held
-    };
-    std::vector<KeyHandler> m_keyHandlers;
-    // The standard keys that click a command.
-    std::vector<std::pair<QKeySequence::StandardKey, QPointer<QAbstractButton>>> m_standard;
-    Handler m_contextMenu;
-    // False from a key that keys the entry until the focus moves: Enter then clicks no command.
-    bool m_enterClicks = true;
+    // The handlers running, the choices' among them, and what runs once they have all returned.
+    int m_handling = 0;
+    std::vector<Handler> m_settled;
+    // The keys of the window.
+    StandardKeys* m_standardKeys;
+    EnterRule m_enter;
+    TypedKeys m_typed;
+    MenuKeys m_menuKeys;
 };
 
 }  // namespace quorvel

@@ -1,7 +1,9 @@
 // The amount keys placed from a grid and wired through one button group.
 #include "ui/Keypad.h"
 
+#include <QApplication>
 #include <QKeySequence>
+#include <optional>
 #include <string>
 
 #include "ui/Clipboard.h"
@@ -19,9 +21,9 @@ constexpr int CancelId = 11;
 
 }  // namespace
 
-Keypad::Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, AmountKeypad& keypad,
+Keypad::Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, KeypadEntry& entry,
                Commands& commands, const QString& designCaption)
-    : QObject(parent), m_keypad(keypad), m_keys(new QButtonGroup(this)) {
+    : QObject(parent), m_entry(entry), m_commands(commands), m_keys(new QButtonGroup(this)) {
     // Plain push buttons: the group only numbers them, it checks none.
     m_keys->setExclusive(false);
     for (const KeyCell& cell : grid.cells) {
@@ -51,55 +53,73 @@ Keypad::Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, Amoun
     }
     connect(m_keys, &QButtonGroup::idClicked, this,
             commands.guarded([this](int id) { onKeyClicked(id); }));
-    typeKeys(commands);
+    typeKeys();
+    m_entry.onChange([this] { entryChanged(); });
+    m_commands.afterHandlers([this] {
+        if (!m_changedMeanwhile) return;
+        m_changedMeanwhile = false;
+        refresh();
+    });
 }
 
-void Keypad::typeKeys(Commands& commands) {
+void Keypad::typeKeys() {
     for (int digit = 0; digit <= 9; ++digit)
-        commands.typeKey(static_cast<Qt::Key>(Qt::Key_0 + digit),
-                         m_number[static_cast<std::size_t>(digit)]);
+        m_commands.typeKey(static_cast<Qt::Key>(Qt::Key_0 + digit),
+                           m_number[static_cast<std::size_t>(digit)]);
     // Both marks, whatever the locale: the key writes the locale's separator.
-    commands.typeKey(Qt::Key_Comma, m_decimal);
-    commands.typeKey(Qt::Key_Period, m_decimal);
-    commands.typeKey(Qt::Key_Escape, m_cancel);
+    m_commands.typeKey(Qt::Key_Comma, m_decimal);
+    m_commands.typeKey(Qt::Key_Period, m_decimal);
+    m_commands.typeKey(Qt::Key_Escape, m_cancel);
 }
 
 void Keypad::onKeyClicked(int id) {
     if (id == CancelId)
-        emit cancelPressed();
+        m_entry.cancel();
     else if (id == DecimalId)
-        emit decimalPressed();
+        m_entry.decimal();
     else
-        emit digitPressed(id);
-    refresh();
+        m_entry.digit(id);
+    emit keyed();
+    if (id == CancelId) emit cancelPressed();
+}
+
+void Keypad::entryChanged() {
+    if (m_commands.handling())
+        m_changedMeanwhile = true;
+    else
+        refresh();
 }
 
 void Keypad::refresh() {
-    m_decimal->setText(qs(m_keypad.decimalCaption()));
-    const QString text = qs(m_keypad.Readout);
+    m_decimal->setText(qs(m_entry.decimalCaption()));
+    const QString text = qs(m_entry.readout());
     if (m_announced && text == m_shown) return;
     m_shown = text;
     m_announced = true;
     emit readoutChanged(text);
 }
 
-void Keypad::takeEntryKeys(Commands& commands, const Figures& figures, ClipboardReader* clipboard) {
-    commands.standardKey(
+void Keypad::takeEntryKeys(const Figures& figures, ClipboardReader* clipboard) {
+    m_commands.standardKey(
         QKeySequence::Copy,
         [this, &figures] {
-            if (!figures.copySelection()) copyFigure(m_keypad.Readout, m_keypad.separator());
+            if (figures.copySelection()) return;
+            if (const std::optional<std::string> text = m_entry.copied())
+                copyToClipboard(qs(*text));
+            else
+                QApplication::beep();
         },
         Commands::Keying::Nothing);
-    auto* paste = new Paste(*static_cast<QWidget*>(parent()), commands, clipboard,
+    auto* paste = new Paste(*static_cast<QWidget*>(parent()), m_commands, clipboard,
                             [this](const std::string& keys) {
-                                m_keypad.paste(keys);
-                                refresh();
+                                m_entry.paste(keys);
+                                emit keyed();
                             });
     const auto pasteKey = [paste] { paste->start(); };
-    commands.standardKey(QKeySequence::Paste, pasteKey, Commands::Keying::Entry);
-    commands.typeKey(Qt::Key_Backspace, [this] {
-        m_keypad.backspace();
-        refresh();
+    m_commands.standardKey(QKeySequence::Paste, pasteKey, Commands::Keying::Entry);
+    m_commands.typeKey(Qt::Key_Backspace, [this] {
+        m_entry.backspace();
+        emit keyed();
     });
 }
 

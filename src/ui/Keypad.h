@@ -10,7 +10,7 @@
 #include <array>
 
 #include "app/ClipboardReader.h"
-#include "conversion/AmountKeypad.h"
+#include "conversion/KeypadEntry.h"
 #include "ui/Commands.h"
 
 namespace quorvel {
@@ -45,19 +45,20 @@ struct KeypadGrid {
     std::array<KeyCell, 12> cells;
 };
 
-// The keys of a grid on `parent`, showing `keypad`. A key says what was pressed (digitPressed,
-// decimalPressed, cancelPressed) and the window applies it, to `keypad` or through a rule of its
-// own; then the decimal key shows the separator and readoutChanged() tells the window the
-// readout's new text. Clicks run under the rule of the window's commands: a click that reaches a
-// window closed, hidden or behind the print sheet announces nothing and leaves the amount as it
-// is. Typed keys click the keys too: 0 to 9 the digits, "," and "." the decimal key, Escape "C",
-// on the main row and on the numeric keypad alike.
+// The keys of a grid on `parent`, a view of `entry`: a key applies itself to the entry, the
+// decimal key shows the entry's caption, and readoutChanged() tells the window the readout's new
+// text whenever the entry changed it, whoever changed it (a key, an operator, an opening, an
+// import). A change made by a handler of the window is announced once that handler has returned,
+// so the window's other steps come first. Clicks run under the rule of the window's commands: a
+// click that reaches a window closed or hidden announces nothing and leaves the amount as it is.
+// Typed keys click the keys too: 0 to 9 the digits, "," and "." the decimal key, Escape "C", on
+// the main row and on the numeric keypad alike.
 class Keypad final : public QObject {
     Q_OBJECT
 public:
-    // `keypad` and `commands` are kept by reference and must outlive the keys. Until the
-    // window's opening calls refresh(), the decimal key shows `designCaption`.
-    Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, AmountKeypad& keypad,
+    // `entry` and `commands` are kept by reference and must outlive the keys. Until the entry
+    // first changes, the decimal key shows `designCaption`.
+    Keypad(QWidget* parent, const KeypadGrid& grid, const QFont& font, KeypadEntry& entry,
            Commands& commands, const QString& designCaption);
 
     // Number(0) to Number(9), by digit; Decimal; Cancel ("C").
@@ -65,35 +66,35 @@ public:
     QPushButton* decimalButton() const { return m_decimal; }
     QPushButton* cancelButton() const { return m_cancel; }
 
-    // Puts the separator on the decimal key and announces the readout when its text changed
-    // since the last announcement: after the keypad was changed by something else than a key.
-    void refresh();
-
-    // The clipboard's keys and Backspace on the amount being keyed, for a window whose entry is
-    // the keypad's own: Ctrl+C copies the figure selected among `figures`, or else the amount;
-    // Ctrl+V types a number pasted from `clipboard` (the desktop's when null) in place of the
-    // amount (ui/Paste.h: it may come later), Backspace erases its last character, each announced
-    // as a key's change is.
-    void takeEntryKeys(Commands& commands, const Figures& figures, ClipboardReader* clipboard);
+    // The clipboard's keys and Backspace on the entry: Ctrl+C copies the figure selected among
+    // `figures`, or else the entry's copied() text (the beep when it has none); Ctrl+V types a
+    // number pasted from `clipboard` (the desktop's when null) in place of the amount
+    // (ui/Paste.h: it may come later); Backspace erases its last character.
+    void takeEntryKeys(const Figures& figures, ClipboardReader* clipboard);
 
 signals:
-    // What was pressed; the window's handler runs before the keypad is refreshed.
-    void digitPressed(int digit);
-    void decimalPressed();
+    // A key, Backspace or a paste has been applied to the entry (before its readout is
+    // announced); cancelPressed() follows the C key's.
+    void keyed();
     void cancelPressed();
     void readoutChanged(const QString& text);
 
 private:
     void onKeyClicked(int id);
-    void typeKeys(Commands& commands);
+    void typeKeys();
+    void entryChanged();
+    void refresh();
 
-    AmountKeypad& m_keypad;
+    KeypadEntry& m_entry;
+    Commands& m_commands;
     QButtonGroup* m_keys;
     std::array<QPushButton*, 10> m_number{};
     QPushButton* m_decimal = nullptr;
     QPushButton* m_cancel = nullptr;
     QString m_shown;
     bool m_announced = false;
+    // The entry changed under a handler of the window that has not returned yet.
+    bool m_changedMeanwhile = false;
 };
 
 }  // namespace quorvel

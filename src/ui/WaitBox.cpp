@@ -28,7 +28,7 @@ WaitBox::WaitBox(QWidget& over, const QString& title, const QString& text,
     Progress->setAccessibleName(text);
     cmdAnnuler = makeButton(this, QStringLiteral("cmdAnnuler"), QStringLiteral("&Annuler"), 1612,
                             1020, 1215, 375, font);
-    m_commands.connect(cmdAnnuler, [this] { m_cancel(); });
+    m_commands.command(cmdAnnuler, [this] { m_cancel(); });
     m_commands.standardKey(QKeySequence::Cancel, cmdAnnuler);
     cmdAnnuler->setFocus();
 }

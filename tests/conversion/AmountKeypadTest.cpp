@@ -1,6 +1,7 @@
 // The amount keypad's key rules, with a comma and with a point as the locale's separator.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -304,6 +305,54 @@ TEST_P(AmountKeypadTest, PasteTypesItsKeysInPlaceOfTheAmountBeingKeyed) {
     for (int i = 0; i < 3; ++i) keypad.backspace();
     EXPECT_EQ(keypad.Readout, loc("0,"));
     EXPECT_EQ(text(keypad.state), "NONE");
+}
+
+TEST(AmountKeypadChanges, EachOperationTellsOnceWhenItIsDone) {
+    // What the keypad's view hears: once per operation, a paste of several keys included, with
+    // the readout as the operation left it.
+    struct Case {
+        const char* what;
+        std::function<void(AmountKeypad&)> operation;
+        const char* readout;
+    } cases[] = {
+        {"initialise", [](AmountKeypad& k) { k.initialise(); }, "0,"},
+        {"digit", [](AmountKeypad& k) { k.digit(4); }, "124,"},
+        {"decimal", [](AmountKeypad& k) { k.decimal(); }, "12,"},
+        {"cancel", [](AmountKeypad& k) { k.cancel(); }, "0,"},
+        {"cancel entry", [](AmountKeypad& k) { k.cancelEntry(); }, "0,"},
+        {"backspace", [](AmountKeypad& k) { k.backspace(); }, "1,"},
+        {"paste", [](AmountKeypad& k) { k.paste("3.25"); }, "3,25"},
+        {"an operator's readout", [](AmountKeypad& k) { k.setReadout("-"); }, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AmountKeypad keypad(",");
+        keypad.digit(1);
+        keypad.digit(2);
+        std::vector<std::string> told;
+        keypad.onChange([&] { told.push_back(keypad.Readout); });
+        c.operation(keypad);
+        EXPECT_EQ(told, std::vector<std::string>{c.readout});
+    }
+}
+
+TEST(AmountKeypadChanges, ACopyTellsNoneButItsOwnFunction) {
+    AmountKeypad keypad(",");
+    int original = 0;
+    keypad.onChange([&] { ++original; });
+    AmountKeypad copy = keypad;
+    copy.digit(5);
+    EXPECT_EQ(original, 0);
+    EXPECT_EQ(copy.Readout, "5,");
+
+    AmountKeypad other(",");
+    int others = 0;
+    other.onChange([&] { ++others; });
+    other = copy;  // the value, not the function
+    EXPECT_EQ(other.Readout, "5,");
+    other.digit(6);
+    EXPECT_EQ(others, 1);
+    EXPECT_EQ(original, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, AmountKeypadTest, test::separators(), test::separatorName);

@@ -526,33 +526,6 @@ TEST(ConversionPanel, ImprimerHandsTheFiguresToTheSheetAndComesBackUnchanged) {
     }
 }
 
-TEST(ConversionPanel, ClicksQueuedBeforeThePanelHidItselfAreIgnored) {
-    // A fast double click on Imprimer or Quitter delivers its second click to the panel after
-    // the first one has hidden it: it must not open a second sheet or a second main window, nor
-    // change the amount behind the sheet.
-    struct Case {
-        const char* first;
-        std::vector<std::string> calls;
-    } cases[] = {{"cmdImprimer", {"openPrintSheet"}}, {"cmdQuitter", {"showMain"}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.first);
-        OpenPanel open(FFR);
-        ConversionPanel& panel = *open.window;
-        panel.show();
-        keys(panel, "7");
-        test::click(panel, c.first);
-        ASSERT_FALSE(panel.isVisible());
-        for (const char* late : {"cmdImprimer", "cmdQuitter", "Number(5)", "Cancel", "Decimal"}) {
-            // Through the window, as the window system delivers a click it had already queued.
-            auto* target = child<QPushButton>(panel, late);
-            QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {},
-                              target->mapTo(&panel, target->rect().center()));
-        }
-        EXPECT_EQ(open.navigator.calls, c.calls);
-        EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("7,"));
-    }
-}
-
 // After a typed key Return clicks nothing until the user moves the focus. The window coming back
 // to the front, or a popup closing over it, gives the focused command its focus back without the
 // user moving it: Return still clicks nothing.
@@ -735,31 +708,6 @@ TEST(ConversionPanel, AHeldBackspaceGoesOnErasing) {
     }
     QTest::keyRelease(panel.windowHandle(), Qt::Key_Backspace);
     EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("1,"));
-}
-
-// Held down, a typed key clicks once, as Space does; a key typed behind the print sheet does
-// nothing, as a click there does.
-TEST(ConversionPanel, AHeldKeyClicksOnceAndNoKeyActsBehindTheSheet) {
-    OpenPanel open(FFR);
-    ConversionPanel& panel = *open.window;
-    panel.show();
-    test::activate(panel);
-    QTest::keyPress(panel.windowHandle(), Qt::Key_4);
-    for (int i = 0; i < 3; ++i) {
-        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"), true);
-        QApplication::sendEvent(QApplication::focusWidget(), &repeat);
-    }
-    QTest::keyRelease(panel.windowHandle(), Qt::Key_4);
-    EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("4,"));
-
-    test::click(panel, "cmdImprimer");
-    ASSERT_FALSE(panel.isVisible());
-    for (const Qt::Key key : {Qt::Key_5, Qt::Key_Comma, Qt::Key_Escape}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&panel, &press);
-    }
-    EXPECT_EQ(test::child<QLabel>(panel, "Readout")->text(), QStringLiteral("4,"));
-    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"openPrintSheet"});
 }
 
 // An access key clicks its button at once: the click has happened when the key press returns,

@@ -181,10 +181,10 @@ TEST_P(RateEntryKeys, TheCopiedRateIsTheSelectedRowsInTheLocaleForm) {
 
 TEST_P(RateEntryKeys, TheHiddenReadoutKeepsTheLocaleSeparator) {
     press("F6,557");
-    EXPECT_EQ(state.keypad.Readout, "6" + sep() + "557");
+    EXPECT_EQ(state.entry.Readout, "6" + sep() + "557");
     press("C");
-    EXPECT_EQ(state.keypad.Readout, "0" + sep());
-    EXPECT_EQ(state.keypad.state, EntryState::NONE);
+    EXPECT_EQ(state.entry.Readout, "0" + sep());
+    EXPECT_EQ(state.entry.state, EntryState::NONE);
 }
 
 TEST_P(RateEntryKeys, SavedTextsGoToTheFileAndComeBackWithC) {
@@ -245,9 +245,9 @@ TEST_P(RateEntryKeys, SelectionMarksOneRowAndResetsTheEntry) {
     EXPECT_EQ(state.selectedRow(), 7);
     for (int row = 1; row <= RateCount; ++row)
         EXPECT_EQ(state.SelectionFlags[static_cast<std::size_t>(row - 1)], row == 7 ? 1 : 0);
-    EXPECT_EQ(state.keypad.Readout, "0" + sep());
-    EXPECT_FALSE(state.keypad.PointKeyed);
-    EXPECT_EQ(state.keypad.state, EntryState::NONE);
+    EXPECT_EQ(state.entry.Readout, "0" + sep());
+    EXPECT_FALSE(state.entry.PointKeyed);
+    EXPECT_EQ(state.entry.state, EntryState::NONE);
     EXPECT_EQ(state.RatesModified, 1);
 }
 
@@ -287,8 +287,8 @@ TEST_P(RateEntryKeys, ARefusedImportChangesNothing) {
         EXPECT_EQ(state.labelTexts, before.labelTexts);
         EXPECT_EQ(state.RatesModified, 0);
         EXPECT_EQ(state.SelectionFlags, before.SelectionFlags);
-        EXPECT_EQ(state.keypad.Readout, before.keypad.Readout);
-        EXPECT_TRUE(state.keypad.PointKeyed);
+        EXPECT_EQ(state.entry.Readout, before.entry.Readout);
+        EXPECT_TRUE(state.entry.PointKeyed);
         // Still the same entry: the next digit goes after the point keyed before.
         press("5");
         EXPECT_EQ(state.labelTexts[USDRow - 1], "4.5");

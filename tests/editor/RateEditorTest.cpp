@@ -733,19 +733,6 @@ TEST(RateEditor, ACommandClickLandingBehindThePrintSheetDoesNothing) {
     EXPECT_TRUE(open.closed());
 }
 
-TEST(RateEditor, ACommandClickLandingAfterQuitterClosedItDoesNothing) {
-    OpenEditor open;
-    RateEditor& editor = *open.window;
-    test::click(editor, "cmdQuitter");
-    ASSERT_FALSE(editor.isVisible());
-    test::child<QPushButton>(editor, "cmdImprimer")->click();
-    test::child<QPushButton>(editor, "cmdEnregistrer")->click();
-    test::child<QPushButton>(editor, "cmdQuitter")->click();
-    EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showMain"});
-    EXPECT_TRUE(open.t.dialogs.boxes.empty());
-    EXPECT_TRUE(open.closed());
-}
-
 TEST(RateEditor, ACommandClickLandingInsideTheQuitQuestionOrASaveReportDoesNothing) {
     test::TempFolder folder;
     folder.write(test::ratesFileWith({{FFR, "6.5"}}));

@@ -68,8 +68,8 @@ TEST(ImportReferenceRates, TheEightFloatingRowsTakeTheDaysRatesInTheirQuotationU
         EXPECT_EQ(opened.state.RatesModified, 1);
         // The selection stays; the entry being keyed ends.
         EXPECT_EQ(opened.state.selectedRow(), GBPRow);
-        EXPECT_EQ(opened.state.keypad.state, EntryState::NONE);
-        EXPECT_FALSE(opened.state.keypad.PointKeyed);
+        EXPECT_EQ(opened.state.entry.state, EntryState::NONE);
+        EXPECT_FALSE(opened.state.entry.PointKeyed);
     }
 }
 
@@ -128,8 +128,8 @@ TEST(ImportReferenceRates, ARefusedFileChangesNothing) {
         EXPECT_EQ(opened.state.labelTexts, before.labelTexts);
         EXPECT_EQ(opened.state.RatesModified, 0);
         EXPECT_EQ(opened.state.SelectionFlags, before.SelectionFlags);
-        EXPECT_EQ(opened.state.keypad.Readout, "0,8");
-        EXPECT_TRUE(opened.state.keypad.PointKeyed);
+        EXPECT_EQ(opened.state.entry.Readout, "0,8");
+        EXPECT_TRUE(opened.state.entry.PointKeyed);
     }
 }
 

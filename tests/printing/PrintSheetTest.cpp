@@ -167,30 +167,6 @@ TEST(PrintSheetTest, EitherButtonBringsTheOpenerBackAndClosesTheSheet) {
     }
 }
 
-TEST(PrintSheetTest, ClicksQueuedBeforeTheSheetClosedAreIgnored) {
-    // The second half of a fast double click reaches the sheet after the first has closed it.
-    for (const char* first : {"cmdAnnuler", "cmdImprimer"}) {
-        SCOPED_TRACE(first);
-        OpenSheet open(Opener::Euro);
-        PrintSheet& sheet = *open.window;
-        // The queued click comes before the deferred deletion; here the sheet simply stays.
-        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
-        test::click(sheet, first);
-        ASSERT_FALSE(sheet.isVisible());
-        const std::size_t pages = open.t.printer.pages.size();
-        for (QPushButton* late : {test::child<QPushButton>(sheet, "cmdImprimer"),
-                                  test::child<QPushButton>(sheet, "cmdAnnuler")}) {
-            // Through the window, as the window system delivers a click it had already queued,
-            // and straight on the button.
-            QTest::mouseClick(sheet.windowHandle(), Qt::LeftButton, {},
-                              late->mapTo(&sheet, late->rect().center()));
-            emit late->clicked();
-        }
-        EXPECT_EQ(open.t.printer.pages.size(), pages) << "no page from a closed sheet";
-        EXPECT_EQ(open.navigator.calls, std::vector<std::string>{"showOpener"});
-    }
-}
-
 TEST(PrintSheetTest, PrintsOnePageOfTheSheetWithoutItsButtons) {
     test::TestContext t;
     ProbePrinter printer(t.printer);

@@ -333,17 +333,6 @@ TEST_F(LoneMainWindow, PopupItemsLeadWhereTheyShould) {
     EXPECT_EQ(t.context.calcTarget, CalcTarget::Dollar);
 }
 
-TEST_F(LoneMainWindow, AClickThatArrivesAfterItClosedOpensNothing) {
-    chooseInNextPopup(QStringLiteral("mnuEuro"));
-    click(window, "cmdConversion");
-    ASSERT_EQ(navigator.calls, std::vector<std::string>{"openPanel 0"});
-    // The main window has closed; a click still queued for it lands before it is deleted. (The
-    // popup buttons share the same guard; a popup opened here would wait for a choice.)
-    for (const char* button : {"cmdMAJ", "cmdQuitter"})
-        window->findChild<QPushButton*>(QLatin1String(button))->click();
-    EXPECT_EQ(navigator.calls, std::vector<std::string>{"openPanel 0"});
-}
-
 TEST_F(LoneMainWindow, AClickStartedBeforeAPopupOpensNoSecondPopup) {
     // Alt+C then Alt+O at once: the first access key's click comes due while the second's popup
     // is open. The closed window stays (the fixture deletes it) for the held click to land on.

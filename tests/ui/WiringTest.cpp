@@ -3,14 +3,19 @@
 // keypad, and the menus and action groups that Qt connects an entry to itself. The connections
 // are read from the controls, so a control wired by hand is found whatever signal it names
 // (clicked, pressed, released, buttonClicked...) and however the connection is written.
+// Wired through Commands, every command of every window then drops a click that reaches it
+// hidden, which a control wired as a choice would not.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
 #include <QMetaMethod>
 #include <QPushButton>
+#include <QRadioButton>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +31,7 @@
 #include "support/FakeServices.h"
 #include "support/RatesFiles.h"
 #include "support/RecordingNavigator.h"
+#include "support/WindowTesting.h"
 #include "ui/Commands.h"
 #include "ui/Keypad.h"
 
@@ -185,10 +191,77 @@ TEST(Wiring, AControlWiredByHandIsFoundWhateverItsSignal) {
         group->setObjectName(QStringLiteral("keys"));
         group->addButton(button);
         Commands commands(window);
-        commands.connect(button, [] {});
+        commands.command(button, [] {});
         EXPECT_EQ(wiredByHand(window), std::vector<std::string>{});
         c.wire(window, *button, *group);
         EXPECT_EQ(wiredByHand(window), c.found);
+    }
+}
+
+// Every window of the program under the rule: a click the window system still delivers after
+// the window hid or closed itself (the second half of a fast double click, an access key's late
+// click) on any of its commands, keys or menu entries opens no window, shows no box, prints
+// nothing and changes no label (a panel's amount behind the sheet stays as it was). The choices
+// follow their controls whatever the rule, and are left out.
+TEST(Wiring, NoCommandOfAWindowThatHidActs) {
+    test::TestContext t;
+    t.folder.write(test::defaultRatesFile());
+    test::RecordingNavigator navigator;
+    MenuHost menus;
+    const auto makeMain = [&]() -> std::unique_ptr<QWidget> {
+        return std::make_unique<MainWindow>(t.context, navigator,
+                                            [&]() -> MenuHost& { return menus; });
+    };
+    struct Case {
+        const char* window;
+        std::function<std::unique_ptr<QWidget>()> make;
+    } cases[] = {
+        {"main window", makeMain},
+        {"panel", [&] { return std::make_unique<ConversionPanel>(FFR, t.context, navigator); }},
+        {"calculator",
+         [&] {
+             t.context.calcTarget = CalcTarget::Franc;
+             return std::make_unique<CalculatorWindow>(t.context, navigator);
+         }},
+        {"rate editor", [&] { return std::make_unique<RateEditor>(t.context, navigator); }},
+        {"print sheet",
+         [&] {
+             fillPrintRequest(t.context.printRequest, Opener::Euro, {});
+             return std::make_unique<PrintSheet>(t.context, navigator);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QWidget> window = c.make();
+        window->show();
+        test::activate(*window);
+        // An amount keyed, for a panel's or the calculator's readout to keep.
+        if (auto* seven = window->findChild<QPushButton*>(QStringLiteral("Number(7)")))
+            seven->click();
+        window->hide();
+        navigator.calls.clear();
+        t.dialogs.boxes.clear();
+        std::vector<QString> labels;
+        for (const QLabel* label : window->findChildren<QLabel*>()) labels.push_back(label->text());
+
+        int clicked = 0;
+        for (QAbstractButton* control : window->findChildren<QAbstractButton*>()) {
+            if (control->window() != window.get() || qobject_cast<QRadioButton*>(control) ||
+                qobject_cast<QCheckBox*>(control))
+                continue;
+            control->click();
+            ++clicked;
+        }
+        for (QAction* entry : window->findChildren<QAction*>())
+            if (!entry->menu() && !entry->isSeparator()) entry->trigger();
+        EXPECT_GE(clicked, 2);
+
+        EXPECT_EQ(navigator.calls, std::vector<std::string>{});
+        EXPECT_TRUE(t.dialogs.boxes.empty());
+        EXPECT_TRUE(t.printer.pages.empty());
+        std::vector<QString> after;
+        for (const QLabel* label : window->findChildren<QLabel*>()) after.push_back(label->text());
+        EXPECT_EQ(after, labels);
     }
 }
 
