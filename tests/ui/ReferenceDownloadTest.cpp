@@ -361,6 +361,8 @@ TEST(ReferenceDownload, CanBeCancelledOrDestroyedFromItsOwnSignals) {
 TEST(ReferenceDownload, TheAddressIsTheVariablesWhenSetElseTheBanks) {
     const QByteArray saved = qgetenv("QUORVEL_ECB_URL");
     const bool wasSet = qEnvironmentVariableIsSet("QUORVEL_ECB_URL");
+    // The bank's address is only compared here, as the default the program would use: no test
+    // connects to it, every download of the suite goes to a server on 127.0.0.1.
     const QUrl bank(
         QStringLiteral("https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml"));
     struct AddressCase {
