@@ -13,18 +13,17 @@
 
 #include <QByteArray>
 #include <QString>
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "Recording.h"
 #include "currency/ReferenceRates.h"
 #include "ui/ReferenceFiles.h"
 
@@ -177,60 +176,15 @@ void InflateOnly(benchmark::State& state) {
 BENCHMARK(Import)->Unit(benchmark::kMillisecond);
 BENCHMARK(InflateOnly)->Unit(benchmark::kMillisecond);
 
-// Whether a run ended with SkipWithError. Google Benchmark 1.8 replaces the run's error_occurred
-// flag with skipped, which also tells an error from a skip asked for with SkipWithMessage.
-template <typename Run>
-bool endedInError(const Run& run) {
-    if constexpr (requires { run.error_occurred; }) {
-        return run.error_occurred;
-    } else {
-        using Skipped = decltype(run.skipped);
-        return run.skipped == Skipped::SkippedWithError;
-    }
-}
-
-// The console output of the library, plus the time of every repetition in nanoseconds, by name.
-class RecordingReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (endedInError(run)) {
-                ++m_errors;
-                continue;
-            }
-            if (run.run_type != Run::RT_Iteration) continue;
-            // Both benchmarks count in milliseconds.
-            m_times[run.run_name.function_name].push_back(run.GetAdjustedRealTime() * 1e6);
-        }
-    }
-    const std::vector<double>* times(const std::string& name) const {
-        const auto it = m_times.find(name);
-        return it == m_times.end() || it->second.empty() ? nullptr : &it->second;
-    }
-    int errors() const { return m_errors; }
-
-private:
-    std::map<std::string, std::vector<double>> m_times;
-    int m_errors = 0;
-};
-
-std::array<double, 3> spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-    return {median, values.front(), values.back()};
-}
-
-void printSummary(const RecordingReporter& reporter) {
+void printSummary(const bench::RecordingReporter& reporter) {
     const std::vector<double>* import = reporter.times("Import");
     const std::vector<double>* floor = reporter.times("InflateOnly");
     if (!import || !floor) {
         std::printf("\nNo summary: a benchmark did not run.\n");
         return;
     }
-    const auto [i, il, ih] = spread(*import);
-    const auto [f, fl, fh] = spread(*floor);
+    const auto [i, il, ih] = bench::spread(*import);
+    const auto [f, fl, fh] = bench::spread(*floor);
     std::printf(
         "\nAn import of eurofxref-hist.zip (%d days, %zu currencies, %zu bytes of CSV) against "
         "inflating\nits entry with libzip alone, medians over %zu repetitions:\n",
@@ -241,11 +195,8 @@ void printSummary(const RecordingReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::RecordingReporter reporter;
+    if (bench::runBenchmarks(argc, argv, reporter) != 0) return 1;
     printSummary(reporter);
     // A benchmark that could not run is a failure, so the smoke test sees it.
     return reporter.errors() == 0 ? 0 : 1;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Recording.h"
 #include "conversion/ComputeEquivalents.h"
 #include "currency/CurrencyTable.h"
 #include "currency/RateStore.h"
@@ -113,77 +114,9 @@ std::string toCharsName(const Amount& amount) {
     return std::string("ToChars19/general15/") + amount.text;
 }
 
-// Whether a run ended with SkipWithError. Google Benchmark 1.8 replaces the run's error_occurred
-// flag with skipped, which also tells an error from a skip asked for with SkipWithMessage.
-template <typename Run>
-bool endedInError(const Run& run) {
-    if constexpr (requires { run.error_occurred; }) {
-        return run.error_occurred;
-    } else {
-        using Skipped = decltype(run.skipped);
-        return run.skipped == Skipped::SkippedWithError;
-    }
-}
-
-// The console output of the library, plus the time per iteration of every run, by name, for the
-// ratios printed at the end.
-class RecordingReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (endedInError(run)) {
-                ++m_errors;
-                continue;
-            }
-            if (run.run_type != Run::RT_Iteration) continue;
-            const double ns = run.GetAdjustedRealTime() * unitToNs(run.time_unit);
-            m_times[run.run_name.function_name].push_back(ns);
-        }
-    }
-
-    const std::vector<double>* times(const std::string& name) const {
-        const auto it = m_times.find(name);
-        return it == m_times.end() ? nullptr : &it->second;
-    }
-
-    int errors() const { return m_errors; }
-
-private:
-    static double unitToNs(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kNanosecond:
-                return 1.0;
-            case benchmark::kMicrosecond:
-                return 1e3;
-            case benchmark::kMillisecond:
-                return 1e6;
-            case benchmark::kSecond:
-                return 1e9;
-        }
-        return 1.0;
-    }
-
-    std::map<std::string, std::vector<double>> m_times;
-    int m_errors = 0;
-};
-
-struct Spread {
-    double median;
-    double min;
-    double max;
-};
-
-Spread spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-    return {median, values.front(), values.back()};
-}
-
 // Per repetition, the mean over the three amounts of the runs named by `name`; nothing when a
 // benchmark did not run (filtered out or failed).
-std::vector<double> meanOverAmounts(const RecordingReporter& reporter,
+std::vector<double> meanOverAmounts(const bench::RecordingReporter& reporter,
                                     std::string (*name)(const Amount&, const Base&),
                                     const Base& base) {
     std::vector<const std::vector<double>*> series;
@@ -203,14 +136,14 @@ std::vector<double> meanOverAmounts(const RecordingReporter& reporter,
     return means;
 }
 
-void printRatios(const RecordingReporter& reporter) {
+void printRatios(const bench::RecordingReporter& reporter) {
     const std::vector<double> floor = meanOverAmounts(
         reporter, [](const Amount& a, const Base&) { return toCharsName(a); }, Bases.front());
     if (floor.empty()) {
         std::printf("\nNo ratio: the to_chars benchmarks did not run.\n");
         return;
     }
-    const Spread floorSpread = spread(floor);
+    const bench::Spread floorSpread = bench::spread(floor);
     std::printf(
         "\nOne panel refresh (19 rows, mean over the amounts \"100,\" \"1234,56\" \"0,5\") against "
         "19 doubles\nformatted with std::to_chars (general, 15 digits), medians over %zu "
@@ -220,7 +153,7 @@ void printRatios(const RecordingReporter& reporter) {
         const std::vector<double> times = meanOverAmounts(
             reporter, [](const Amount& a, const Base& b) { return refreshName(b, a); }, base);
         if (times.empty()) continue;
-        const Spread s = spread(times);
+        const bench::Spread s = bench::spread(times);
         const double ratio = s.median / floorSpread.median;
         std::printf("refresh %s %.1f %.1f %.1f %.1f %.1f %.1f %.2f\n", base.code, s.median, s.min,
                     s.max, floorSpread.median, floorSpread.min, floorSpread.max, ratio);
@@ -239,11 +172,8 @@ int main(int argc, char** argv) {
                                      toChars, amount, 0);
     }
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::RecordingReporter reporter;
+    if (bench::runBenchmarks(argc, argv, reporter) != 0) return 1;
     printRatios(reporter);
     // A benchmark that could not run is a failure, so the smoke test sees it.
     return reporter.errors() == 0 ? 0 : 1;

@@ -11,7 +11,6 @@ shipped, and the server saw one request, for the address given. Nothing else is 
 Exits 77 only when a tool it needs is not installed (each named with its Debian package).
     tests/system/bank_rates.py --program build/release/quorvel --rates data/Change.txt
 """
-import argparse
 import datetime
 import http.server
 import os
@@ -21,15 +20,12 @@ import sys
 import tempfile
 import threading
 
-from Xlib import X
 
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
 import xserver  # noqa: E402
-from xserver import Failed, NotYet, press_keys, px, wait_for  # noqa: E402
+from xserver import MAIN_SIZE, Failed, NotYet, press_keys, wait_for  # noqa: E402
 
-SKIPPED = 77
-MAIN_SIZE = (4590, 2100)
 EDITOR_SIZE = (6465, 6900)
 PATH = "/stats/eurofxref/eurofxref-daily.xml"
 # The day before the machine's: the program refuses rates of a day after tomorrow.
@@ -89,24 +85,6 @@ class Session(xserver.Session):
             self.launch([os.path.abspath(args.program)], cwd=self.folder, env=env,
                         stdout=subprocess.DEVNULL, stderr=log)
 
-    def alone(self, what, size=None, name=None):
-        """Waits until the program shows one window (besides popups) of that client size in
-        twips or that title, gives it the keyboard and returns it."""
-        def shown():
-            if self.process.poll() is not None:
-                raise Failed("the program ended with %d" % self.process.returncode)
-            found = [(w, n) for w, n, popup in self.windows() if not popup]
-            for window, title in found:
-                geometry = window.get_geometry()
-                if (size and (geometry.width, geometry.height) == (px(size[0]), px(size[1]))) \
-                        or (name and title == name):
-                    return window
-            return NotYet([title for _, title in found])
-        window = wait_for(what, shown)
-        window.set_input_focus(X.RevertToParent, X.CurrentTime)
-        self.x.sync()
-        return window
-
     def popup(self):
         wait_for("the context menu",
                  lambda: any(popup for _, _, popup in self.windows()) or NotYet(self.windows()))
@@ -124,15 +102,15 @@ def run(args):
     with tempfile.TemporaryDirectory(prefix="quorvel-bank-rates-") as scratch:
         session = Session(args, scratch, address)
         try:
-            session.alone("the main window", size=MAIN_SIZE)
+            session.show("the main window", MAIN_SIZE, alone=False)
             session.keys("alt+m")
-            session.alone("the rate editor", size=EDITOR_SIZE)
+            session.show("the rate editor", EDITOR_SIZE, alone=False)
             session.keys("Menu")
             session.popup()
             session.keys("t")
-            session.alone("the message of the import", name="Cours de la BCE")
+            session.show("the message of the import", name="Cours de la BCE", alone=False)
             session.keys("Return")
-            session.alone("the rate editor again", size=EDITOR_SIZE)
+            session.show("the rate editor again", EDITOR_SIZE, alone=False)
             shipped = open(args.rates, "rb").read().split(b"\r\n")
             with open(os.path.join(session.folder, "Change.txt"), "rb") as f:
                 if f.read() != open(args.rates, "rb").read():
@@ -150,11 +128,9 @@ def run(args):
                 raise Failed("the server saw %r" % Handler.requests)
             print("downloaded from %s, saved: %s" % (address, expected.split(b"\r\n")))
             session.keys("alt+q")
-            session.alone("the main window back", size=MAIN_SIZE)
+            session.show("the main window back", MAIN_SIZE, alone=False)
         except Failed:
-            if os.path.exists(session.log_path):
-                with open(session.log_path, "rb") as log:
-                    sys.stderr.write(log.read().decode("utf-8", "replace"))
+            sys.stderr.write(session.log())
             raise
         finally:
             session.close()
@@ -163,19 +139,7 @@ def run(args):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--rates", required=True)
-    args = parser.parse_args()
-    if shutil.which("Xvfb") is None:
-        print("skipped: not installed: Xvfb (Debian package xvfb)")
-        return SKIPPED
-    try:
-        run(args)
-    except Failed as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        return 1
-    return 0
+    return xserver.test_main(run, __doc__)
 
 
 if __name__ == "__main__":

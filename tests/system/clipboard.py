@@ -22,7 +22,6 @@ The beeps are the Bell requests the X server gets, seen through its RECORD exten
 Exits 77 only when a tool it needs is not installed (each named with its Debian package).
     tests/system/clipboard.py --program build/release/quorvel --rates data/Change.txt
 """
-import argparse
 import os
 import shutil
 import signal
@@ -38,11 +37,9 @@ from Xlib.ext import record, xtest
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
 import xserver  # noqa: E402
-from xserver import Failed, NotYet, press_keys, px, wait_for  # noqa: E402
+from xserver import MAIN_SIZE, Failed, NotYet, press_keys, px, wait_for  # noqa: E402
 
-SKIPPED = 77
 FRANC_RATE = 6.55957
-MAIN_SIZE = (4590, 2100)
 PANEL_SIZE = (6765, 6900)
 # The euro panel's first row, the franc's figure, in twips of its client area: left, top, width,
 # height.
@@ -181,23 +178,6 @@ class Session(xserver.Session):
         if getattr(self, "bells", None):
             self.bells.close()
         super().close()
-
-    def show(self, what, size):
-        """Waits until the program shows exactly one window, of that client size in twips, gives
-        it the keyboard and returns it."""
-        def alone():
-            if self.process.poll() is not None:
-                raise Failed("the program ended with %d" % self.process.returncode)
-            shown = self.windows()
-            if len(shown) == 1 and not shown[0][2]:
-                geometry = shown[0][0].get_geometry()
-                if (geometry.width, geometry.height) == (px(size[0]), px(size[1])):
-                    return shown[0][0]
-            return NotYet([(name, popup) for _, name, popup in shown])
-        self.window = wait_for(what + " alone", alone)
-        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
-        self.x.sync()
-        return self.window
 
     def popup(self):
         wait_for("a popup menu", lambda: any(popup for _, _, popup in self.windows()))
@@ -428,31 +408,14 @@ def run(args):
             check_owner_gone(session)
             check_owner_never_answers(session)
         except Failed:
-            if os.path.exists(session.log_path):
-                with open(session.log_path, "rb") as log:
-                    sys.stderr.write(log.read().decode("utf-8", "replace"))
+            sys.stderr.write(session.log())
             raise
         finally:
             session.close()
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--rates", required=True)
-    args = parser.parse_args()
-    missing = ["%s (Debian package %s)" % (tool, package)
-               for tool, package in (("Xvfb", "xvfb"), ("xclip", "xclip"))
-               if shutil.which(tool) is None]
-    if missing:
-        print("skipped: not installed: " + ", ".join(missing))
-        return SKIPPED
-    try:
-        run(args)
-    except Failed as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        return 1
-    return 0
+    return xserver.test_main(run, __doc__, tools=(("Xvfb", "xvfb"), ("xclip", "xclip")))
 
 
 if __name__ == "__main__":

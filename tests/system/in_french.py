@@ -27,19 +27,17 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, error
+from Xlib import X
 from Xlib.ext import xtest
 
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
 import xserver  # noqa: E402
-from xserver import SCREEN, Failed, NotYet, press_keys, px, wait_for  # noqa: E402
+from xserver import MAIN_SIZE, SCREEN, SKIPPED, Failed, NotYet, press_keys, px, wait_for  # noqa: E402
 
-SKIPPED = 77
 LOCALE = "fr_FR.UTF-8"
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 ROOT_PATH = "/org/a11y/atspi/accessible/root"
-MAIN_SIZE = (4590, 2100)
 PANEL_SIZE = (6765, 6900)
 SHEET_SIZE = (5685, 7320)
 # The euro panel's keys in twips of its client area: left, top (each 435 x 435).
@@ -144,15 +142,6 @@ class Session(xserver.Session):
         except Exception:
             return False
 
-    def alive(self):
-        if self.process.poll() is not None:
-            raise Failed("the program ended with status %d:\n%s" % (self.process.returncode,
-                                                                    self.log()))
-
-    def log(self):
-        with open(self.log_path, "rb") as log:
-            return log.read().decode(errors="replace")[-4000:]
-
     def close(self):
         super().close()
         reap_descendants()
@@ -208,31 +197,6 @@ class Session(xserver.Session):
 
     # The windows on the X server.
 
-    def show(self, what, size, name=None):
-        """Waits until the program shows exactly one window, of that client size in twips (and
-        name), gives it the keyboard and returns it."""
-        def alone():
-            self.alive()
-            shown = self.windows()
-            if len(shown) == 1 and not shown[0][2] and (name is None or shown[0][1] == name):
-                try:
-                    geometry = shown[0][0].get_geometry()
-                except (error.BadWindow, error.BadDrawable):
-                    # Gone since it was listed (the window that closed as this one opened): the
-                    # next look sees the windows as they are now.
-                    return NotYet("a window gone between two requests")
-                if (geometry.width, geometry.height) == (px(size[0]), px(size[1])):
-                    return shown[0][0]
-            return NotYet([(n, popup) for _, n, popup in shown])
-        self.window = wait_for(what + " alone", alone)
-        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
-        self.x.sync()
-        return self.window
-
-    def press(self, combo):
-        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
-        press_keys(self.x, combo)
-
     def choose(self, combo, entry):
         """Opens a popup of the main window with its access key and chooses an entry by its
         letter."""
@@ -251,19 +215,6 @@ class Session(xserver.Session):
         xtest.fake_input(self.x, X.ButtonRelease, 1)
         xtest.fake_input(self.x, X.MotionNotify, x=SCREEN[0] - 1, y=SCREEN[1] - 1)
         self.x.sync()
-
-    def quit_to_the_end(self):
-        self.press("alt+q")
-        self.show("the main window", MAIN_SIZE)
-        self.press("alt+q")
-        try:
-            status = self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            raise Failed("the program still runs 10 seconds after Quitter")
-        if status != 0:
-            raise Failed("the program ended with status %d:\n%s" % (status, self.log()))
-        print("Quitter ended the program with status 0")
-
 
 def open_euro_panel(session):
     session.show("the main window", MAIN_SIZE)

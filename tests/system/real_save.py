@@ -16,7 +16,6 @@ Exits 77 only when a tool it needs is not installed (each named with its Debian 
     tests/system/real_save.py --program build/release/quorvel --watch build/release/tests/system/libsync_watch.so \\
         --rates data/Change.txt
 """
-import argparse
 import os
 import re
 import shutil
@@ -31,10 +30,8 @@ from Xlib.ext import xtest
 # The shared module is read from the source tree: no bytecode is left there.
 sys.dont_write_bytecode = True
 import xserver  # noqa: E402
-from xserver import SCREEN, Failed, NotYet, press_keys, px, wait_for  # noqa: E402
+from xserver import MAIN_SIZE, SCREEN, Failed, NotYet, px, wait_for  # noqa: E402
 
-SKIPPED = 77
-MAIN_SIZE = (4590, 2100)
 EDITOR_SIZE = (6465, 6900)
 # The franc's option in the editor's client area, in twips: left, top, width, height.
 FRANC_OPTION = (1860, 60, 195, 255)
@@ -57,36 +54,6 @@ class Session(xserver.Session):
         with open(self.log_path, "wb") as log:
             self.launch([args.program], cwd=self.data, env=env, stdout=log,
                         stderr=subprocess.STDOUT)
-
-    def log(self):
-        with open(self.log_path, "rb") as log:
-            return log.read().decode(errors="replace")[-4000:]
-
-    def show(self, what, size):
-        """Waits until the program shows exactly one window, of that client size in twips, gives
-        it the keyboard and returns it."""
-        def alone():
-            if self.process.poll() is not None:
-                raise Failed("the program ended with %d:\n%s" % (self.process.returncode,
-                                                                self.log()))
-            shown = self.windows()
-            if len(shown) == 1 and not shown[0][2]:
-                try:
-                    geometry = shown[0][0].get_geometry()
-                except Exception:
-                    return NotYet("a window gone between two requests")
-                if (geometry.width, geometry.height) == (px(size[0]), px(size[1])):
-                    return shown[0][0]
-            return NotYet([(name, popup) for _, name, popup in shown])
-        self.window = wait_for(what + " alone", alone)
-        self.press(None)
-        return self.window
-
-    def press(self, combo):
-        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
-        self.x.sync()
-        if combo is not None:
-            press_keys(self.x, combo)
 
     def click(self, rect):
         geometry = self.window.get_geometry()
@@ -170,16 +137,7 @@ def run(args, scratch):
         check_durable(read_log(session.sync_log)[len(before):], session.data, expected)
         print("synced the new file, renamed it over Change.txt, synced the folder")
         # Saved: the editor leaves without its question.
-        session.press("alt+q")
-        session.show("the main window after the editor", MAIN_SIZE)
-        session.press("alt+q")
-        try:
-            status = session.process.wait(10)
-        except subprocess.TimeoutExpired:
-            raise Failed("the program still runs 10 seconds after Quitter")
-        if status != 0:
-            raise Failed("the program ended with status %d:\n%s" % (status, session.log()))
-        print("Quitter ended the program with status 0")
+        session.quit_to_the_end("the main window after the editor")
     except Failed:
         if session.process is not None and session.process.poll() is None:
             print(session.log())
@@ -188,28 +146,17 @@ def run(args, scratch):
         session.close()
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--watch", required=True)
-    parser.add_argument("--rates", required=True)
-    args = parser.parse_args()
-    args.program = os.path.abspath(args.program)
+def run_in_scratch(args):
     args.watch = os.path.abspath(args.watch)
-    args.rates = os.path.abspath(args.rates)
-    if shutil.which("Xvfb") is None:
-        print("SKIP: not installed: Xvfb (Debian package xvfb)")
-        return SKIPPED
     scratch = tempfile.mkdtemp(prefix="quorvel-save-")
     try:
         run(args, scratch)
-    except Failed as failure:
-        print("FAIL:", failure)
-        return 1
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
-    print("PASSED")
-    return 0
+
+
+def main():
+    return xserver.test_main(run_in_scratch, __doc__, options=[("--watch", {"required": True})])
 
 
 if __name__ == "__main__":

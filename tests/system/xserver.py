@@ -1,7 +1,10 @@
 """A private X server (Xvfb), the program's windows on it, XTest keys and the waits of the system
 tests written in Python."""
+import argparse
 import os
+import shutil
 import subprocess
+import sys
 import time
 
 from Xlib import X, XK, display, error
@@ -11,6 +14,10 @@ from Xlib.ext import xtest
 SCREEN = (1024, 768)
 # Names of the modifiers in key combinations: "alt+o", "shift+Tab".
 MODIFIERS = {"alt": "Alt_L", "shift": "Shift_L", "ctrl": "Control_L"}
+# The main window's client size, in twips.
+MAIN_SIZE = (4590, 2100)
+# What a test gives CTest when a tool it needs is not installed (SKIP_RETURN_CODE).
+SKIPPED = 77
 
 
 class Failed(Exception):
@@ -185,9 +192,104 @@ class Session:
         """The program's viewable top-level windows and popups: (window, name, is a popup)."""
         return program_windows(self.x, self.root, self.process.pid)
 
+    # The program's output goes to `log_path` where the test gives it one.
+    log_path = None
+    # The window show() found last, which press() gives the keyboard.
+    window = None
+
+    def log(self):
+        """The end of the program's output."""
+        if self.log_path is None or not os.path.exists(self.log_path):
+            return ""
+        with open(self.log_path, "rb") as log:
+            return log.read().decode(errors="replace")[-4000:]
+
+    def alive(self):
+        if self.process.poll() is not None:
+            raise Failed("the program ended with status %d:\n%s" % (self.process.returncode,
+                                                                    self.log()))
+
+    def show(self, what, size=None, name=None, alone=True):
+        """Waits until the program shows a window of that client size in twips and that title
+        (either may be left out), alone on the screen or, with alone=False, beside others; gives
+        it the keyboard and returns it."""
+        def matches(window, title):
+            if name is not None and title != name:
+                return False
+            if size is None:
+                return True
+            geometry = window.get_geometry()
+            return (geometry.width, geometry.height) == (px(size[0]), px(size[1]))
+
+        def found():
+            self.alive()
+            shown = self.windows()
+            candidates = shown if not alone or len(shown) == 1 else []
+            for window, title, popup in candidates:
+                try:
+                    if not popup and matches(window, title):
+                        return window
+                except (error.BadWindow, error.BadDrawable):
+                    # Gone since it was listed (the window that closed as this one opened): the
+                    # next look sees the windows as they are now.
+                    return NotYet("a window gone between two requests")
+            return NotYet([(title, popup) for _, title, popup in shown])
+        self.window = wait_for(what + (" alone" if alone else ""), found)
+        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.x.sync()
+        return self.window
+
+    def press(self, combo):
+        """The key or combination on the window show() found last."""
+        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        press_keys(self.x, combo)
+
+    def expect_end(self, after="Quitter"):
+        """Waits for the program to end, with status 0, after the key just pressed."""
+        try:
+            status = self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            raise Failed("the program still runs 10 seconds after " + after)
+        if status != 0:
+            raise Failed("the program ended with status %d:\n%s" % (status, self.log()))
+        print("%s ended the program with status 0" % after)
+
+    def quit_to_the_end(self, what="the main window"):
+        """Quitter on the window shown, then Quitter on the main window it brings: the program
+        ends, with status 0."""
+        self.press("alt+q")
+        self.show(what, MAIN_SIZE)
+        self.press("alt+q")
+        self.expect_end()
+
     def close(self):
         try:
             self.x.close()
         except Exception:
             pass  # a server that has already gone
         end_processes(self.processes)
+
+
+def test_main(run, description, tools=(("Xvfb", "xvfb"),), options=()):
+    """The command line of a system test: --program and --rates (made absolute), and `options`,
+    (name, add_argument's keywords) pairs. Gives SKIPPED when one of `tools`, (command, Debian
+    package) pairs, is not installed; 1 when run(args) fails, after printing why; else 0."""
+    parser = argparse.ArgumentParser(description=description.splitlines()[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--rates", required=True)
+    for name, keywords in options:
+        parser.add_argument(name, **keywords)
+    args = parser.parse_args()
+    args.program = os.path.abspath(args.program)
+    args.rates = os.path.abspath(args.rates)
+    missing = ["%s (Debian package %s)" % (tool, package)
+               for tool, package in tools if shutil.which(tool) is None]
+    if missing:
+        print("skipped: not installed: " + ", ".join(missing))
+        return SKIPPED
+    try:
+        run(args)
+    except Failed as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+    return 0
