@@ -81,7 +81,9 @@ protected:
     QWidget* mainWindow() {
         QWidget* main = onlyVisibleWindow();
         EXPECT_NE(main, nullptr);
-        if (main) EXPECT_EQ(text(main->objectName()), "frmSommaire");
+        if (main) {
+            EXPECT_EQ(text(main->objectName()), "frmSommaire");
+        }
         return main;
     }
 
