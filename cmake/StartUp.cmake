@@ -7,7 +7,8 @@
 # of 336). Compiled with a section per function (-ffunction-sections, the root CMakeLists.txt),
 # the functions listed in cmake/start-up-functions.txt go into an output section of their own
 # placed just before .text, beside the PLT the same start-up runs through, with the static
-# initializers (.text.startup, where GCC puts main too). GNU ld's INSERT adds it to the linker's
+# initializers (.text.startup, where GCC puts main too) and the C runtime's own start (_start,
+# frame_dummy), which would otherwise sit after the cold code at the head of .text. GNU ld's INSERT adds it to the linker's
 # default script, as every GNU ld since 2.19 takes it (Debian 12's 2.40, Debian 13's 2.44); an
 # input section goes to the first statement that matches it, so the listed functions leave .text.
 # A function listed that the program no longer has matches nothing: the test
@@ -33,7 +34,7 @@ function(quorvel_start_up_order target)
   endforeach()
   set(script "${PROJECT_BINARY_DIR}/start-up-order.ld")
   file(CONFIGURE OUTPUT "${script}" CONTENT
-       "SECTIONS\n{\n  .text.quorvel_start_up :\n  {\n    *(.text.startup .text.startup.*)\n${patterns}  }\n}\nINSERT BEFORE .text;\n"
+       "SECTIONS\n{\n  .text.quorvel_start_up :\n  {\n    *crt1.o(.text)\n    *crtbegin*.o(.text)\n    *(.text.startup .text.startup.*)\n${patterns}  }\n}\nINSERT BEFORE .text;\n"
        @ONLY)
   target_link_options(${target} PRIVATE "LINKER:-T,${script}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${script}")
