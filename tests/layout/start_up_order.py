@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Checks the program's start-up layout (cmake/StartUp.cmake): every function that
-cmake/start-up-functions.txt lists, and main, lies in the output section that holds the start-up
-code, so a function renamed or removed from that path does not silently leave the list behind.
+cmake/start-up-functions.txt lists, and main, lies within the first 64 KiB of the program's text,
+what the kernel maps around one page read; and every name listed is the program's, so a function
+renamed or removed from that path does not silently leave the list behind.
 
   start_up_order.py <program> <start-up-functions.txt>
 """
@@ -10,7 +11,9 @@ import re
 import subprocess
 import sys
 
-SECTION = ".text.quorvel_start_up"
+SECTION = ".text"
+# What the kernel maps around a page read of a file (fault-around, 16 pages).
+HEAD = 64 * 1024
 
 
 def section_range(program):
@@ -20,7 +23,7 @@ def section_range(program):
         fields = re.sub(r"^\s*\[\s*\d+\]\s*", "", line).split()
         if fields and fields[0] == SECTION:
             address, size = int(fields[2], 16), int(fields[4], 16)
-            return address, address + size
+            return address, address + min(size, HEAD)
     return None
 
 
@@ -39,7 +42,7 @@ def main():
     program, listing = sys.argv[1:3]
     where = section_range(program)
     if where is None:
-        sys.exit(f"{program} has no section {SECTION}: the start-up order was not applied")
+        sys.exit(f"{program} has no section {SECTION}")
     names = ["main"]
     with open(listing, encoding="utf-8") as lines:
         names += [line.strip() for line in lines if line.strip() and not line.startswith("#")]
@@ -49,12 +52,13 @@ def main():
     for name in missing:
         print(f"not in the program: {name}", file=sys.stderr)
     for name in outside:
-        print(f"outside {SECTION}: {name}", file=sys.stderr)
+        print(f"past the first {HEAD // 1024} KiB of {SECTION}: {name}", file=sys.stderr)
     if missing or outside:
         sys.exit(f"{len(missing) + len(outside)} of the {len(names)} start-up functions are not "
                  f"laid out together: cmake/start-up-functions.txt names what the program no "
                  f"longer has, or the order was not applied")
-    print(f"{len(names)} start-up functions in {SECTION}, {where[1] - where[0]} bytes")
+    end = max(found[name] for name in names)
+    print(f"{len(names)} start-up functions within the first {end - where[0]} bytes of {SECTION}")
 
 
 if __name__ == "__main__":
