@@ -17,9 +17,15 @@
 # A function listed that the program no longer has matches nothing: checkers.start_up_order
 # finds it.
 #
+# The names of templates and of the compiler's clones differ between GCC 12 with Qt 6.4 and GCC 14
+# with Qt 6.8: the list names the toolchain it was made from ("# Listed from: GCC 12, Qt 6.4"), and
+# on another one the names it shares are laid out all the same.
+#
 #   quorvel_start_up_order(<target> [LINK_FLAGS <flag>...])
 #                                             links <target> in that order; the flags are those of
-#                                             its link that change the linker's default script
+#                                             its link that change the linker's default script;
+#                                             sets QUORVEL_START_UP_LISTED when the list was made
+#                                             from this compiler and Qt
 
 function(quorvel_start_up_order target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK_FLAGS")
@@ -27,6 +33,13 @@ function(quorvel_start_up_order target)
   set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                                                                  "${list_file}")
   file(STRINGS "${list_file}" lines)
+  set(listed FALSE)
+  string(REGEX MATCH "^([0-9]+)" gcc "${CMAKE_CXX_COMPILER_VERSION}")
+  string(REGEX MATCH "^([0-9]+\\.[0-9]+)" qt "${Qt6_VERSION}")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND "# Listed from: GCC ${gcc}, Qt ${qt}" IN_LIST lines)
+    set(listed TRUE)
+  endif()
+  set(QUORVEL_START_UP_LISTED ${listed} PARENT_SCOPE)
   set(patterns "    *crt1.o(.text)\n    *crtbegin*.o(.text)\n    *(.text.startup .text.startup.*)\n")
   foreach(line IN LISTS lines)
     string(STRIP "${line}" name)

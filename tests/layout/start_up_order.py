@@ -4,7 +4,10 @@ cmake/start-up-functions.txt lists, and main, lies within the first 64 KiB of th
 what the kernel maps around one page read; and every name listed is the program's, so a function
 renamed or removed from that path does not silently leave the list behind.
 
-  start_up_order.py <program> <start-up-functions.txt>
+  start_up_order.py <program> <start-up-functions.txt> <listed>
+
+<listed>: 1 when the list was made from this build's compiler and Qt (cmake/StartUp.cmake);
+with 0 the check is skipped (status 77), as other names are expected then.
 """
 
 import re
@@ -39,7 +42,10 @@ def symbols(program):
 
 
 def main():
-    program, listing = sys.argv[1:3]
+    program, listing, listed = sys.argv[1:4]
+    if listed != "1":
+        print("skipped: cmake/start-up-functions.txt was listed from another compiler and Qt")
+        sys.exit(77)
     where = section_range(program)
     if where is None:
         sys.exit(f"{program} has no section {SECTION}")

@@ -58,9 +58,10 @@ echo "neither printing, nor the network, nor zips are loaded at start-up"
 # The code that builds and shows the main window lies together at the head of the program's text
 # (cmake/StartUp.cmake), so the pages the kernel maps around it (64 KiB about each page read) hold
 # little else: some 80 KiB of the program's code are resident, against 210 KiB with that code
-# spread among every window's. The list holds the code of the speed-ups' path: with one turned
-# off, other code runs.
-if [ -z "${QUORVEL_WITHOUT:-}" ]; then
+# spread among every window's. The list holds the code of the speed-ups' path, with the names of
+# one compiler and Qt (QUORVEL_START_UP_LISTED=1 from tests/system/xvfb.cmake): with a speed-up
+# turned off, or another toolchain, other code runs or goes by other names.
+if [ -z "${QUORVEL_WITHOUT:-}" ] && [ "${QUORVEL_START_UP_LISTED:-0}" = 1 ]; then
     program_file=$(readlink -f "$program")
     code_kib=$(awk -v file="$program_file" '
         /^[0-9a-f]+-[0-9a-f]+ / { here = ($2 == "r-xp" && $6 == file) }
