@@ -55,6 +55,24 @@ for library in quorvel-print.so libQt6PrintSupport quorvel-rates.so libQt6Networ
 done
 echo "neither printing, nor the network, nor zips are loaded at start-up"
 
+# The code that builds and shows the main window lies together at the head of the program's text
+# (cmake/StartUp.cmake), so the pages the kernel maps around it (64 KiB about each page read) hold
+# little else: some 80 KiB of the program's code are resident, against 210 KiB with that code
+# spread among every window's. The list holds the code of the speed-ups' path, with the names of
+# one compiler and Qt (QUORVEL_START_UP_LISTED=1 from tests/system/xvfb.cmake): with a speed-up
+# turned off, or another toolchain, other code runs or goes by other names.
+if [ -z "${QUORVEL_WITHOUT:-}" ] && [ "${QUORVEL_START_UP_LISTED:-0}" = 1 ]; then
+    program_file=$(readlink -f "$program")
+    code_kib=$(awk -v file="$program_file" '
+        /^[0-9a-f]+-[0-9a-f]+ / { here = ($2 == "r-xp" && $6 == file) }
+        here && /^Rss:/ { total += $2 }
+        END { print total + 0 }' "/proc/$pid/smaps")
+    [ "$code_kib" -gt 0 ] || xs_fail "no code of $program_file is mapped in the program"
+    [ "$code_kib" -le 128 ] ||
+        xs_fail "$code_kib KiB of the program's code are resident at start-up, expected 128 at most"
+    echo "$code_kib KiB of the program's code resident at start-up"
+fi
+
 xs_keys "$window" alt+q
 xs_wait_for_exit "$pid" 10 || xs_fail "the program still runs 10 seconds after Alt+Q (Quitter)"
 pid=

@@ -11,7 +11,9 @@ foreach(screen IN ITEMS 1024x768 1600x1200)
   add_test(NAME ${name}
            COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/program_starts.sh" "$<TARGET_FILE:quorvel>"
                    "${PROJECT_SOURCE_DIR}/data/Change.txt" ${screen})
-  set_tests_properties(${name} PROPERTIES LABELS "system;xvfb" TIMEOUT 120)
+  # The code resident at start is bounded where the start-up list names this toolchain's functions.
+  set_tests_properties(${name} PROPERTIES LABELS "system;xvfb" TIMEOUT 120 ENVIRONMENT
+                       "QUORVEL_START_UP_LISTED=$<BOOL:${QUORVEL_START_UP_LISTED}>")
 endforeach()
 
 # The same with every speed-up turned off, the start-up's font thread among them.

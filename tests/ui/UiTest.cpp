@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -20,6 +21,7 @@
 #include "support/FakeServices.h"
 #include "support/WindowTesting.h"
 #include "ui/Flags.h"
+#include "ui/SpeedUps.h"
 #include "ui/Twips.h"
 #include "ui/WindowFrame.h"
 
@@ -135,6 +137,24 @@ TEST(Flags, EveryCurrencyHasItsFlagAtSevenEighthsOfItsSquareWithAClearGapAround)
     // Loaded once: the same picture is served again.
     EXPECT_EQ(&flagPixmap("fr"), &flagPixmap("fr"));
     EXPECT_EQ(flagPixmap("fr").cacheKey(), flagPixmap("fr").cacheKey());
+}
+
+// At 1x a flag's pixmap holds the embedded pixels themselves: a picture whose pixels the resource
+// system left off a pixel's boundary is copied, and then held twice, in the program's pages and
+// in its heap.
+TEST(Flags, EachPictureAt1xIsReadInPlace) {
+    if (pictureRatio() != 1 || !speedUpOn(SpeedUp::Flags)) GTEST_SKIP() << "the PNG pictures";
+    std::vector<std::string> codes{"emblem"};
+    for (const CurrencyInfo& currency : CurrencyTable) codes.emplace_back(currency.flag);
+    for (const std::string& code : codes) {
+        SCOPED_TRACE(code);
+        const QResource resource(
+            QStringLiteral(":/flags/%1.argb").arg(QString::fromStdString(code)));
+        ASSERT_TRUE(resource.isValid());
+        const QPixmap& pixmap = code == "emblem" ? emblemPixmap() : flagPixmap(code);
+        const QImage image = pixmap.toImage();
+        EXPECT_EQ(image.constBits(), resource.data());
+    }
 }
 
 TEST(Flags, EachCodeGetsItsOwnFlag) {
