@@ -254,8 +254,10 @@ TEST(RateEditorImport, ARateFigureKeepsItsOwnMenuAndOtherKeysOpenNone) {
     // The X11 platform sends a context menu of the keyboard ahead of the Menu key itself, which
     // opens the menu: that one opens nothing.
     popup = answerNextPopup();
-    QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(10, 10));
-    QApplication::sendEvent(test::child(editor, "cmdQuitter"), &fromKeyboard);
+    QWidget* quitter = test::child(editor, "cmdQuitter");
+    QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                   quitter->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(quitter, &fromKeyboard);
     EXPECT_FALSE(settled(popup).opened);
     // The letter of an entry outside the menu is no key of the editor's.
     test::type(editor, Qt::Key_I);
@@ -483,7 +485,8 @@ TEST(RateEditorImport, NoImportBehindTheSheetOrInsideAnotherCommand) {
         const auto popup = answerNextPopup();
         QTest::keyClick(&editor, Qt::Key_Menu);
         QTest::keyClick(&editor, Qt::Key_O, Qt::ControlModifier);
-        QContextMenuEvent late(QContextMenuEvent::Mouse, ground(editor));
+        QContextMenuEvent late(QContextMenuEvent::Mouse, ground(editor),
+                               editor.mapToGlobal(ground(editor)));
         QApplication::sendEvent(&editor, &late);
         dropOn(editor, open.bankFile(test::dailyXml()));
         EXPECT_FALSE(settled(popup).opened);
@@ -739,7 +742,9 @@ TEST(RateEditorDownload, QuitterImprimerAndEscapeEndADownloadSilently) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return requests(server) == 1; }, 5000));
         c.end(open);
         EXPECT_EQ(open.closed(), !c.editorStays);
-        if (c.editorStays) EXPECT_FALSE(open.editor().downloading());
+        if (c.editorStays) {
+            EXPECT_FALSE(open.editor().downloading());
+        }
         QTest::qWait(1500);
         EXPECT_TRUE(open.t.dialogs.boxes.empty());
     }

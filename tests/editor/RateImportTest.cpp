@@ -61,10 +61,12 @@ TEST(ImportReferenceRates, TheEightFloatingRowsTakeTheDaysRatesInTheirQuotationU
                   "CAD et JPY remplis. Enregistrez-les pour les garder.");
         for (const auto& [row, text] : test::BankDayRows)
             EXPECT_EQ(opened.state.labelTexts[row - 1], text) << currencyAt(row).code;
-        for (int row = 1; row <= RateCount; ++row)
-            if (!isFloating(row))
+        for (int row = 1; row <= RateCount; ++row) {
+            if (!isFloating(row)) {
                 EXPECT_EQ(opened.state.labelTexts[row - 1], before[row - 1])
                     << currencyAt(row).code;
+            }
+        }
         EXPECT_EQ(opened.state.RatesModified, 1);
         // The selection stays; the entry being keyed ends.
         EXPECT_EQ(opened.state.selectedRow(), GBPRow);
