@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <system_error>
 
 #include "currency/NumberText.h"
@@ -21,37 +22,33 @@ std::size_t indexOf(int position) {
 
 // The fields of an open rates file, one at a time, straight from the file's buffer: the file is
 // never held in memory, so a huge file costs no more than its first fields, and a field longer
-// than any number needs (MaxRateFieldBytes) is skipped to its end without being kept.
+// than any number needs (MaxRateFieldBytes) is skipped to its end without being kept. The file is
+// read through C's stdio, which the program's first window opening reads with: a C++ file stream
+// would build the C++ library's locale at the first use, between a window's key and its showing.
 class FieldReader {
 public:
-    explicit FieldReader(std::filebuf& file) : m_file(file) {}
+    explicit FieldReader(std::FILE* file) : m_file(file) {}
 
     // The next field as an entry, or nothing at the end of the file. A field ends at a comma, at
     // a line end (CR LF, or a lone LF or CR from a file edited elsewhere) or at the end of the
     // file; blanks before it are skipped. A read that meets the end of the file before its field
     // (a trailing comma or blanks included) is past the end.
     std::optional<RateEntry> next() {
-        using Traits = std::filebuf::traits_type;
-        int c = m_file.sgetc();
-        while (c == ' ' || c == '\t') c = m_file.snextc();
-        if (c == Traits::eof()) return std::nullopt;
+        int c = get();
+        while (c == ' ' || c == '\t') c = get();
+        if (c == EOF) return std::nullopt;
         m_field.clear();
         bool tooLong = false;
-        for (;;) {
-            if (c == Traits::eof()) break;
-            if (c == ',' || c == '\n') {
-                m_file.sbumpc();
-                break;
-            }
+        for (; c != EOF && c != ',' && c != '\n'; c = get()) {
             if (c == '\r') {
-                if (m_file.snextc() == '\n') m_file.sbumpc();
+                const int after = get();
+                if (after != '\n' && after != EOF) std::ungetc(after, m_file);
                 break;
             }
             if (m_field.size() < MaxRateFieldBytes)
-                m_field.push_back(Traits::to_char_type(c));
+                m_field.push_back(static_cast<char>(c));
             else
                 tooLong = true;
-            c = m_file.snextc();
         }
         if (tooLong) return RateEntry(Unusable{});
         if (m_field.empty()) return RateEntry(std::monostate{});
@@ -60,7 +57,11 @@ public:
     }
 
 private:
-    std::filebuf& m_file;
+    // One byte, or EOF at the end or on a read error. The file is this reader's alone, so the
+    // stream's lock is not taken for each byte (a long field is read byte by byte to its end).
+    int get() { return getc_unlocked(m_file); }
+
+    std::FILE* m_file;
     std::string m_field;
 };
 
@@ -70,7 +71,7 @@ std::vector<Failure> readFields(const std::filesystem::path& folder, int count, 
     std::vector<Failure> failures;
     const std::filesystem::path path = folder / RatesFileName;
 
-    std::filebuf file;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) {
@@ -79,13 +80,14 @@ std::vector<Failure> readFields(const std::filesystem::path& folder, int count, 
         // A folder, a pipe or a device is no rates file; a pipe would also block the opening and
         // a device could give bytes without end.
         failures.push_back(Failure::PathAccess);
-    } else if (!file.open(path, std::ios::in | std::ios::binary)) {
-        failures.push_back(Failure::PathAccess);
+    } else {
+        file.reset(std::fopen(path.c_str(), "rb"));
+        if (!file) failures.push_back(Failure::PathAccess);
     }
 
-    FieldReader reader(file);
+    FieldReader reader(file.get());
     for (int k = 1; k <= count; ++k) {
-        if (!file.is_open()) {
+        if (!file) {
             failures.push_back(Failure::BadFileNumber);
             continue;
         }
@@ -95,8 +97,7 @@ std::vector<Failure> readFields(const std::filesystem::path& folder, int count, 
             failures.push_back(Failure::InputPastEnd);
     }
 
-    file.close();  // closing a file that never opened is no failure
-    return failures;
+    return failures;  // the file is closed as `file` goes; a read-only close cannot fail
 }
 
 // ---- Writing -------------------------------------------------------------------------------
