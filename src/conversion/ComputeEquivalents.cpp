@@ -1,7 +1,9 @@
 // The cross-rate arithmetic of a conversion panel.
 #include "conversion/ComputeEquivalents.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "currency/FourDecimal.h"
@@ -64,6 +66,49 @@ std::array<std::string, RateCount> ComputeEquivalents(const RateStore& store, in
         for (std::string& row : rows) row.clear();
     }
     return rows;
+}
+
+namespace {
+
+// The same entry to the bit: a rate of -0 or a NaN is no other rate's equal.
+bool sameEntry(const RateEntry& a, const RateEntry& b) {
+    if (a.index() != b.index()) return false;
+    if (const double* x = std::get_if<double>(&a))
+        return std::bit_cast<std::uint64_t>(*x) ==
+               std::bit_cast<std::uint64_t>(std::get<double>(b));
+    return a == b;
+}
+
+}  // namespace
+
+bool Equivalents::sameInputs(const RateStore& store, int basePosition, std::string_view amountText,
+                             std::string_view sep) const {
+    if (!m_computed || basePosition != m_base || amountText != m_amount || sep != m_sep)
+        return false;
+    for (int position = 1; position <= RateCount; ++position)
+        if (!sameEntry(store.entry(position), m_entries[static_cast<std::size_t>(position - 1)]))
+            return false;
+    return true;
+}
+
+const std::array<std::string, RateCount>* Equivalents::changed(const RateStore& store,
+                                                               int basePosition,
+                                                               std::string_view amountText,
+                                                               std::string_view sep) {
+    if (sameInputs(store, basePosition, amountText, sep)) return nullptr;
+    m_rows = ComputeEquivalents(store, basePosition, amountText, sep);
+    try {
+        for (int position = 1; position <= RateCount; ++position)
+            m_entries[static_cast<std::size_t>(position - 1)] = store.entry(position);
+        m_base = basePosition;
+        m_amount = amountText;
+        m_sep = sep;
+        m_computed = true;
+    } catch (...) {
+        // Out of memory while remembering: the next call computes again.
+        m_computed = false;
+    }
+    return &m_rows;
 }
 
 }  // namespace quorvel

@@ -21,4 +21,26 @@ std::array<std::string, RateCount> ComputeEquivalents(const RateStore& store, in
                                                       std::string_view amountText,
                                                       std::string_view sep);
 
+// ComputeEquivalents remembered: what the last rows were computed from. A panel asks ten times a
+// second whether its rows changed; they change only with a rate, the panel, the amount or the
+// separator, so a call with the same ones as the last computes nothing.
+class Equivalents {
+public:
+    // The rows for these inputs, or nothing when they are those of the last call: its rows stand.
+    const std::array<std::string, RateCount>* changed(const RateStore& store, int basePosition,
+                                                      std::string_view amountText,
+                                                      std::string_view sep);
+
+private:
+    bool sameInputs(const RateStore& store, int basePosition, std::string_view amountText,
+                    std::string_view sep) const;
+
+    bool m_computed = false;
+    std::array<RateEntry, RateCount> m_entries{};
+    int m_base = 0;
+    std::string m_amount;
+    std::string m_sep;
+    std::array<std::string, RateCount> m_rows{};
+};
+
 }  // namespace quorvel

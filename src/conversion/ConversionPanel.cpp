@@ -224,19 +224,20 @@ void ConversionPanel::onLoad() {
 }
 
 void ConversionPanel::onTimer1Tick() {
-    // Computed afresh on every tick, visible or hidden: the rates may have changed meanwhile.
+    // Looked at again on every tick, visible or hidden: the rates may have changed meanwhile.
     showEquivalents();
 }
 
 void ConversionPanel::showEquivalents() {
-    const std::array<std::string, RateCount> texts = ComputeEquivalents(
+    const std::array<std::string, RateCount>* texts = m_equivalents.changed(
         m_context.rateStore, m_settings.base, m_entry.Readout, m_context.separator);
-    // Only a row whose text changed goes to its label: most ticks change none, and turning the
-    // nineteen texts into the toolkit's strings would cost more than computing them.
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        if (texts[k] == m_shownTexts[k]) continue;
-        m_shownTexts[k] = texts[k];
-        valueLabels[k]->setText(qs(texts[k]));
+    if (!texts) return;  // the rates and the amount of the last computation: its rows stand
+    // Only a row whose text changed goes to its label: turning the nineteen texts into the
+    // toolkit's strings would cost more than computing them.
+    for (std::size_t k = 0; k < texts->size(); ++k) {
+        if ((*texts)[k] == m_shownTexts[k]) continue;
+        m_shownTexts[k] = (*texts)[k];
+        valueLabels[k]->setText(qs((*texts)[k]));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/AppContext.h"
 #include "app/Navigator.h"
 #include "conversion/AmountKeypad.h"
+#include "conversion/ComputeEquivalents.h"
 #include "currency/CurrencyTable.h"
 #include "printing/PrintRequest.h"
 #include "ui/Commands.h"
@@ -82,6 +83,7 @@ private:
     Figures* m_figures = nullptr;
     AmountKeypad m_entry;  // what the keys key
     // The value labels' texts, as last set: what the print sheet gets.
+    Equivalents m_equivalents;
     std::array<std::string, RateCount> m_shownTexts{};
 };
 

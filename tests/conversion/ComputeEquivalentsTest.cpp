@@ -266,5 +266,44 @@ TEST(ComputeEquivalentsStoreTest, NonFiniteRatesSetDirectlyNeverShowInfOrNan) {
     }
 }
 
+// The remembered rows follow every input: after a first call, the same inputs compute nothing,
+// and a change of any one of them gives the rows ComputeEquivalents gives for the new inputs.
+TEST(EquivalentsTest, AnyChangedInputGivesTheFreshRows) {
+    struct Inputs {
+        RateStore store = exampleStore();
+        int base = EUR;
+        std::string amount = "100";  // the same text under either separator
+        std::string sep = ",";
+    };
+    struct Case {
+        const char* what;
+        void (*change)(Inputs&);
+    } const cases[] = {
+        {"a rate", [](Inputs& in) { in.store.set(Gbp, 0.75); }},
+        {"a rate made empty", [](Inputs& in) { in.store.set(Gbp, std::monostate{}); }},
+        {"a rate saved as its text", [](Inputs& in) { in.store.set(Gbp, SavedText{"0.75"}); }},
+        {"a rate made -0", [](Inputs& in) { in.store.set(Gbp, -0.0); }},
+        {"the last rate", [](Inputs& in) { in.store.set(RateCount, 1.5); }},
+        {"the panel", [](Inputs& in) { in.base = FFR; }},
+        {"the amount", [](Inputs& in) { in.amount = "12,5"; }},
+        {"the separator", [](Inputs& in) { in.sep = "."; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Inputs in;
+        in.store.set(Gbp, 0.0);
+        Equivalents equivalents;
+        ASSERT_NE(equivalents.changed(in.store, in.base, in.amount, in.sep), nullptr);
+        EXPECT_EQ(equivalents.changed(in.store, in.base, in.amount, in.sep), nullptr)
+            << "the same inputs again";
+        c.change(in);
+        const std::array<std::string, RateCount>* rows =
+            equivalents.changed(in.store, in.base, in.amount, in.sep);
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(*rows, ComputeEquivalents(in.store, in.base, in.amount, in.sep));
+        EXPECT_EQ(equivalents.changed(in.store, in.base, in.amount, in.sep), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace quorvel
