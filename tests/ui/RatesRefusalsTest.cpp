@@ -15,7 +15,7 @@ TEST(RatesRefusals, EachNetworkErrorSaysWhatWentWrong) {
         const char* refusal;
     };
     using E = QNetworkReply;
-    const TransferFacts plain{QStringLiteral("www.ecb.europa.eu"), 0, 0, -1, 5};
+    const TransferFacts plain{QStringLiteral("cours.example"), 0, 0, -1, 5};
     TransferFacts partial = plain;
     partial.received = 300;
     partial.announced = 1500;
@@ -25,7 +25,7 @@ TEST(RatesRefusals, EachNetworkErrorSaysWhatWentWrong) {
     teapot.status = 418;
     const ErrorCase cases[] = {
         {E::HostNotFoundError, plain,
-         "Le nom « www.ecb.europa.eu » est introuvable : l'ordinateur n'est peut-être pas relié "
+         "Le nom « cours.example » est introuvable : l'ordinateur n'est peut-être pas relié "
          "au réseau."},
         {E::UnknownNetworkError, plain,
          "Le réseau est inaccessible : vérifiez que l'ordinateur est relié à Internet."},
@@ -33,13 +33,13 @@ TEST(RatesRefusals, EachNetworkErrorSaysWhatWentWrong) {
          "Le réseau est inaccessible : vérifiez que l'ordinateur est relié à Internet."},
         {E::NetworkSessionFailedError, plain,
          "Le réseau est inaccessible : vérifiez que l'ordinateur est relié à Internet."},
-        {E::TimeoutError, plain, "Le serveur « www.ecb.europa.eu » ne répond pas."},
-        {E::ConnectionRefusedError, plain, "Le serveur « www.ecb.europa.eu » refuse la connexion."},
+        {E::TimeoutError, plain, "Le serveur « cours.example » ne répond pas."},
+        {E::ConnectionRefusedError, plain, "Le serveur « cours.example » refuse la connexion."},
         {E::SslHandshakeFailedError, plain,
-         "La connexion sécurisée (TLS) avec « www.ecb.europa.eu » a échoué : le certificat du "
+         "La connexion sécurisée (TLS) avec « cours.example » a échoué : le certificat du "
          "serveur n'est pas reconnu ou la négociation a échoué."},
         {E::RemoteHostClosedError, plain,
-         "Le serveur « www.ecb.europa.eu » a fermé la connexion sans envoyer le fichier."},
+         "Le serveur « cours.example » a fermé la connexion sans envoyer le fichier."},
         {E::RemoteHostClosedError, partial,
          "La connexion a été coupée avant la fin du fichier (300 octets reçus sur 1500 octets "
          "annoncés)."},
@@ -53,13 +53,13 @@ TEST(RatesRefusals, EachNetworkErrorSaysWhatWentWrong) {
          "Le serveur renvoie vers une adresse qui n'est pas sûre : seules les adresses https "
          "sont suivies."},
         {E::ProtocolFailure, plain,
-         "La réponse du serveur « www.ecb.europa.eu » n'est pas une réponse HTTP valable."},
+         "La réponse du serveur « cours.example » n'est pas une réponse HTTP valable."},
         {E::ContentNotFoundError, notFound,
          "Le serveur a répondu par le statut HTTP 404 (fichier introuvable) au lieu du fichier."},
         {E::UnknownContentError, teapot,
          "Le serveur a répondu par le statut HTTP 418 au lieu du fichier."},
         {E::OperationNotImplementedError, plain,
-         "Le téléchargement depuis « www.ecb.europa.eu » a échoué (erreur réseau 402)."},
+         "Le téléchargement depuis « cours.example » a échoué (erreur réseau 402)."},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(int(c.error));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -358,13 +359,27 @@ TEST(ReferenceDownload, CanBeCancelledOrDestroyedFromItsOwnSignals) {
     EXPECT_EQ(other, nullptr);
 }
 
+// The daily file's address as the manual page writes it: ".IR <address> :".
+QUrl manualPagesBankAddress() {
+    QFile page(QStringLiteral(QUORVEL_TEST_MANUAL_PAGE));
+    if (!page.open(QIODevice::ReadOnly)) return {};
+    while (!page.atEnd()) {
+        const QString line = QString::fromUtf8(page.readLine()).trimmed();
+        if (line.startsWith(QStringLiteral(".IR https://")) &&
+            line.endsWith(QStringLiteral("eurofxref-daily.xml :")))
+            return QUrl(line.mid(4).chopped(2));
+    }
+    return {};
+}
+
 TEST(ReferenceDownload, TheAddressIsTheVariablesWhenSetElseTheBanks) {
     const QByteArray saved = qgetenv("QUORVEL_ECB_URL");
     const bool wasSet = qEnvironmentVariableIsSet("QUORVEL_ECB_URL");
-    // The bank's address is only compared here, as the default the program would use: no test
-    // connects to it, every download of the suite goes to a server on 127.0.0.1.
-    const QUrl bank(
-        QStringLiteral("https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml"));
+    // The default is the address the manual page gives the user, read from it here; it is only
+    // compared: every download of the suite goes to a server on 127.0.0.1.
+    const QUrl bank = manualPagesBankAddress();
+    ASSERT_TRUE(bank.isValid());
+    ASSERT_EQ(bank.scheme(), QStringLiteral("https"));
     struct AddressCase {
         const char* what;
         std::optional<QByteArray> variable;
