@@ -91,12 +91,13 @@ bool Equivalents::sameInputs(const RateStore& store, int basePosition, std::stri
     return true;
 }
 
-const std::array<std::string, RateCount>* Equivalents::changed(const RateStore& store,
-                                                               int basePosition,
-                                                               std::string_view amountText,
-                                                               std::string_view sep) {
-    if (sameInputs(store, basePosition, amountText, sep)) return nullptr;
-    m_rows = ComputeEquivalents(store, basePosition, amountText, sep);
+std::optional<std::array<std::string, RateCount>> Equivalents::changed(const RateStore& store,
+                                                                       int basePosition,
+                                                                       std::string_view amountText,
+                                                                       std::string_view sep) {
+    if (sameInputs(store, basePosition, amountText, sep)) return std::nullopt;
+    std::array<std::string, RateCount> rows =
+        ComputeEquivalents(store, basePosition, amountText, sep);
     try {
         for (int position = 1; position <= RateCount; ++position)
             m_entries[static_cast<std::size_t>(position - 1)] = store.entry(position);
@@ -108,7 +109,7 @@ const std::array<std::string, RateCount>* Equivalents::changed(const RateStore& 
         // Out of memory while remembering: the next call computes again.
         m_computed = false;
     }
-    return &m_rows;
+    return rows;
 }
 
 }  // namespace quorvel

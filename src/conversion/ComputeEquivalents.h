@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,10 @@ std::array<std::string, RateCount> ComputeEquivalents(const RateStore& store, in
 class Equivalents {
 public:
     // The rows for these inputs, or nothing when they are those of the last call: its rows stand.
-    const std::array<std::string, RateCount>* changed(const RateStore& store, int basePosition,
-                                                      std::string_view amountText,
-                                                      std::string_view sep);
+    std::optional<std::array<std::string, RateCount>> changed(const RateStore& store,
+                                                              int basePosition,
+                                                              std::string_view amountText,
+                                                              std::string_view sep);
 
 private:
     bool sameInputs(const RateStore& store, int basePosition, std::string_view amountText,
@@ -40,7 +42,6 @@ private:
     int m_base = 0;
     std::string m_amount;
     std::string m_sep;
-    std::array<std::string, RateCount> m_rows{};
 };
 
 }  // namespace quorvel

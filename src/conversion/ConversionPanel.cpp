@@ -229,7 +229,7 @@ void ConversionPanel::onTimer1Tick() {
 }
 
 void ConversionPanel::showEquivalents() {
-    const std::array<std::string, RateCount>* texts = m_equivalents.changed(
+    const std::optional<std::array<std::string, RateCount>> texts = m_equivalents.changed(
         m_context.rateStore, m_settings.base, m_entry.Readout, m_context.separator);
     if (!texts) return;  // the rates and the amount of the last computation: its rows stand
     // Only a row whose text changed goes to its label: turning the nineteen texts into the

@@ -22,9 +22,9 @@ std::size_t indexOf(int position) {
 
 // The fields of an open rates file, one at a time, straight from the file's buffer: the file is
 // never held in memory, so a huge file costs no more than its first fields, and a field longer
-// than any number needs (MaxRateFieldBytes) is skipped to its end without being kept. The file is
-// read through C's stdio, which the program's first window opening reads with: a C++ file stream
-// would build the C++ library's locale at the first use, between a window's key and its showing.
+// than any number needs (MaxRateFieldBytes) is skipped to its end without being kept. It is C's
+// stdio, not a C++ file stream: the process's first C++ stream builds the C++ library's locale,
+// which the first window opened would pay between its key and its showing.
 class FieldReader {
 public:
     explicit FieldReader(std::FILE* file) : m_file(file) {}

@@ -293,15 +293,15 @@ TEST(EquivalentsTest, AnyChangedInputGivesTheFreshRows) {
         Inputs in;
         in.store.set(Gbp, 0.0);
         Equivalents equivalents;
-        ASSERT_NE(equivalents.changed(in.store, in.base, in.amount, in.sep), nullptr);
-        EXPECT_EQ(equivalents.changed(in.store, in.base, in.amount, in.sep), nullptr)
+        ASSERT_TRUE(equivalents.changed(in.store, in.base, in.amount, in.sep));
+        EXPECT_FALSE(equivalents.changed(in.store, in.base, in.amount, in.sep))
             << "the same inputs again";
         c.change(in);
-        const std::array<std::string, RateCount>* rows =
+        const std::optional<std::array<std::string, RateCount>> rows =
             equivalents.changed(in.store, in.base, in.amount, in.sep);
-        ASSERT_NE(rows, nullptr);
+        ASSERT_TRUE(rows);
         EXPECT_EQ(*rows, ComputeEquivalents(in.store, in.base, in.amount, in.sep));
-        EXPECT_EQ(equivalents.changed(in.store, in.base, in.amount, in.sep), nullptr);
+        EXPECT_FALSE(equivalents.changed(in.store, in.base, in.amount, in.sep));
     }
 }
 
